@@ -1,0 +1,72 @@
+#pragma once
+
+// The main window. Its left half, 303 pixels of client width at start, is the password side: the
+// sorted password list over the password file, the count label, the clipboard label and the
+// buttons. Its right half, beyond the collapsed width, is the access file editor, which comes
+// into view when the window widens. The layout is data (main.ui), applied before FormCreate; the
+// handlers carry the names of their controls and events and are bound in one block.
+
+#include "PasswordSide.h"
+#include "ui_main.h"
+
+#include <QWidget>
+
+class QMenu;
+class QTimer;
+
+namespace passwords {
+class PasswordList;
+}
+namespace platform {
+class TOpenDialog;
+}
+
+class Tmain_form : public QWidget, public Ui::Tmain_form, public htaccess::PasswordSide
+{
+    Q_OBJECT
+
+public:
+    static constexpr QPoint DesignedPosition{361, 184};
+    static constexpr int DesignedClientWidth = 303;
+    static constexpr int CollapsedWidth = 304;
+    static constexpr int ExpandedWidth = 641;
+    static constexpr int ClientHeight = 337;
+    static constexpr QPoint AddUserPanelShown{8, 8};
+    static constexpr QPoint AddUserPanelHidden{-500, -500};
+
+    explicit Tmain_form(QWidget* parent = nullptr);
+    ~Tmain_form() override;
+
+    // The non-visual elements of the layout.
+    platform::TOpenDialog* open_passwd = nullptr;
+    platform::TOpenDialog* open_access = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QMenu* list_menu = nullptr;
+
+    // The lines that ListBox1 shows.
+    passwords::PasswordList& passwordList() const { return *m_passwordList; }
+
+    void loadPasswordList(const QString& fileName) override;
+    void clearPasswordList() override;
+    void setCurrentPasswordFile(const QString& fileName) override;
+    void updateCountLabel() override;
+
+public slots:
+    void FormCreate();
+
+    void UpdateData();
+    void offnenClick();
+    void speichernClick();
+    void refreshClick();
+
+private:
+    void createComponents();
+    void applyWindowSettings();
+    void bindHandlers();
+    void loadCurrentPasswordFile();
+
+    passwords::PasswordList* m_passwordList = nullptr;
+};
+
+extern Tmain_form* main_form;

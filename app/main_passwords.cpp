@@ -1,0 +1,66 @@
+// The password side of the main window: open, reload and save the password file.
+
+#include "main.h"
+
+#include "Dialogs.h"
+#include "PasswordList.h"
+#include "TOpenDialog.h"
+
+void Tmain_form::loadPasswordList(const QString& fileName)
+{
+    m_passwordList->loadFromFile(fileName);
+}
+
+void Tmain_form::clearPasswordList()
+{
+    m_passwordList->clear();
+}
+
+void Tmain_form::setCurrentPasswordFile(const QString& fileName)
+{
+    open_passwd->setFileName(fileName);
+}
+
+void Tmain_form::updateCountLabel()
+{
+    Label1->setText(QStringLiteral("%1  Benutzer").arg(m_passwordList->count()));
+}
+
+void Tmain_form::loadCurrentPasswordFile()
+{
+    const QString fileName = open_passwd->FileName();
+    try {
+        loadPasswordList(fileName);
+    } catch (...) {
+        // One text for every cause; the list keeps what it showed until the box is closed.
+        platform::showMessage(fileName + QStringLiteral(" nicht gefunden"));
+        clearPasswordList();
+    }
+}
+
+void Tmain_form::UpdateData()
+{
+    loadCurrentPasswordFile();
+    updateCountLabel();
+}
+
+void Tmain_form::speichernClick()
+{
+    try {
+        m_passwordList->saveToFile(open_passwd->FileName());
+    } catch (...) {
+        platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
+    }
+}
+
+void Tmain_form::offnenClick()
+{
+    if (open_passwd->Execute())
+        loadCurrentPasswordFile();
+    updateCountLabel();
+}
+
+void Tmain_form::refreshClick()
+{
+    UpdateData();
+}

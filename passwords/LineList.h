@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
+// and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
+// leave an empty line behind. A NUL ends the text. A break at the very end adds no empty line.
+namespace passwords {
+
+// Calls sink(offset, size) for each line of text, in order.
+template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
+{
+    const qsizetype nul = text.indexOf('\0');
+    const qsizetype end = nul < 0 ? text.size() : nul;
+    const char* bytes = text.data();
+    qsizetype pos = 0;
+    while (pos < end) {
+        const qsizetype start = pos;
+        while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
+            ++pos;
+        sink(start, pos - start);
+        if (pos < end && bytes[pos] == '\r')
+            ++pos;
+        if (pos < end && bytes[pos] == '\n')
+            ++pos;
+    }
+}
+
+QList<QByteArray> splitLines(QByteArrayView text);
+
+// Every line followed by CR LF, the last one included; no lines give no bytes.
+QByteArray joinLines(const QList<QByteArray>& lines);
+
+} // namespace passwords

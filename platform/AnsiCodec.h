@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File bytes are never converted on disk; on screen they are Windows-1252 characters. All 256
+// byte values map to a character and back, so a line shown and written again keeps its bytes.
+namespace platform::ansi {
+
+QString toUnicode(QByteArrayView bytes);
+char16_t toUnicode(char byte);
+
+// Whether every character of the text has a Windows-1252 byte.
+bool canEncode(QStringView text);
+
+// Bytes of the text; a character without a Windows-1252 byte becomes '?'. Callers that must not
+// lose characters check canEncode() first.
+QByteArray fromUnicode(QStringView text);
+
+} // namespace platform::ansi

@@ -1,0 +1,228 @@
+#include "Dialogs.h"
+
+#include "Exceptions.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+QScreen* currentScreen()
+{
+    if (QWidget* window = QApplication::activeWindow())
+        return window->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// A box of our own rather than QMessageBox: the boxes need Escape and the title bar's close
+// button to answer differently, and a wrap width of exactly half the screen.
+class BoxDialog : public QDialog
+{
+public:
+    struct Button
+    {
+        QString caption;
+        int result;
+    };
+
+    BoxDialog(const QString& title, const QString& text, std::optional<QStyle::StandardPixmap> icon,
+              const std::vector<Button>& buttons, int escapeResult, int closeResult)
+        : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult),
+          m_closeResult(closeResult)
+    {
+        setWindowTitle(title);
+        setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                       ~Qt::WindowContextHelpButtonHint);
+        setModal(true);
+
+        auto* body = new QHBoxLayout;
+        body->setSpacing(12);
+        if (icon) {
+            auto* iconLabel = new QLabel(this);
+            const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+            iconLabel->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(extent));
+            iconLabel->setAlignment(Qt::AlignTop);
+            body->addWidget(iconLabel);
+        }
+        body->addWidget(makeTextLabel(text), 1);
+
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            auto* button = new QPushButton(buttons[i].caption, this);
+            button->setDefault(i == 0);
+            button->setAutoDefault(i == 0);
+            const int result = buttons[i].result;
+            connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+            row->addWidget(button);
+        }
+        row->addStretch();
+
+        auto* layout = new QVBoxLayout(this);
+        layout->addLayout(body);
+        layout->addLayout(row);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    int run()
+    {
+        adjustSize();
+        const QRect screen = currentScreen()->availableGeometry();
+        move(screen.center() - rect().center());
+        return exec();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            done(m_escapeResult);
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        done(m_closeResult);
+    }
+
+private:
+    QLabel* makeTextLabel(const QString& text)
+    {
+        // The message may separate its lines by any of CR LF, LF CR, CR or LF.
+        QString shown = text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1String("\n\r"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        auto* label = new QLabel(shown, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        const int limit = currentScreen()->availableGeometry().width() / 2;
+        int widest = 0;
+        for (const QString& line : shown.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        if (widest > limit) {
+            label->setWordWrap(true);
+            label->setFixedWidth(limit);
+        }
+        return label;
+    }
+
+    int m_escapeResult;
+    int m_closeResult;
+};
+
+enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
+
+class QtDialogs final : public DialogSeam
+{
+public:
+    void messageBox(const QString& title, const QString& text) override
+    {
+        BoxDialog(title, text, std::nullopt, {{QStringLiteral("OK"), ResultOk}}, ResultOk, ResultOk)
+            .run();
+    }
+
+    ModalResult confirmationBox(const QString& title, const QString& text) override
+    {
+        BoxDialog box(title, text, QStyle::SP_MessageBoxQuestion,
+                      {{QStringLiteral("&Ja"), ResultYes}, {QStringLiteral("&Nein"), ResultNo}},
+                      ResultNo, ResultCancel);
+        switch (box.run()) {
+        case ResultYes:
+            return ModalResult::Yes;
+        case ResultNo:
+            return ModalResult::No;
+        default:
+            return ModalResult::Cancel;
+        }
+    }
+
+    void errorBox(const QString& title, const QString& text) override
+    {
+        BoxDialog(title, text, QStyle::SP_MessageBoxCritical, {{QStringLiteral("OK"), ResultOk}},
+                  ResultOk, ResultOk)
+            .run();
+    }
+
+    std::optional<QString> openFile(const OpenFileRequest& request) override
+    {
+        // Built and destroyed here: nothing of the dialog (its completer popup in particular) may
+        // outlive the call and keep a keyboard grab.
+        QFileDialog dialog(QApplication::activeWindow(), request.title);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
+        dialog.setNameFilter(
+            QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
+        dialog.setDefaultSuffix(request.defaultExt);
+        const QFileInfo prefill(request.fileName);
+        if (request.fileName.isEmpty()) {
+            dialog.setDirectory(QDir::currentPath());
+        } else {
+            dialog.setDirectory(prefill.absolutePath());
+            dialog.selectFile(prefill.fileName());
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+QtDialogs& qtDialogs()
+{
+    static QtDialogs instance;
+    return instance;
+}
+
+DialogSeam* installed = nullptr;
+
+} // namespace
+
+DialogSeam& dialogs()
+{
+    return installed ? *installed : qtDialogs();
+}
+
+void installDialogs(DialogSeam* seam)
+{
+    installed = seam;
+}
+
+QString applicationTitle()
+{
+    return QCoreApplication::applicationName();
+}
+
+void showMessage(const QString& text)
+{
+    dialogs().messageBox(applicationTitle(), text);
+}
+
+ModalResult askConfirmation(const QString& text)
+{
+    return dialogs().confirmationBox(QStringLiteral("Bestätigung"), text);
+}
+
+void showErrorBox(const QString& message)
+{
+    dialogs().errorBox(applicationTitle(), errorBoxText(message));
+}
+
+} // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Every box and file dialog the program shows goes through one seam, so that tests can answer
+// them from a script. The Qt implementation is installed unless a test installs its own.
+namespace platform {
+
+enum class ModalResult { Yes, No, Cancel };
+
+struct OpenFileRequest
+{
+    QString title;
+    QString filterDescription;
+    QString filterPattern;
+    QString defaultExt;
+    QString fileName; // pre-filled in the name field
+};
+
+class DialogSeam
+{
+public:
+    virtual ~DialogSeam() = default;
+
+    virtual void messageBox(const QString& title, const QString& text) = 0;
+    virtual ModalResult confirmationBox(const QString& title, const QString& text) = 0;
+    virtual void errorBox(const QString& title, const QString& text) = 0;
+    // The picked or typed name, or nothing when the user cancels.
+    virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
+};
+
+DialogSeam& dialogs();
+// Tests install a scripted seam; nullptr restores the Qt one. The seam is not owned.
+void installDialogs(DialogSeam* seam);
+
+QString applicationTitle();
+
+// Message box: the application title, no icon, one "OK".
+void showMessage(const QString& text);
+// Confirmation box: "Bestätigung", "&Ja" (default) and "&Nein"; Escape answers no, the title
+// bar's close button cancel.
+ModalResult askConfirmation(const QString& text);
+// Default error box: the application title, the error icon, the message after errorBoxText().
+void showErrorBox(const QString& message);
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#include "FileIO.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A file without any write bit counts as read-only even for root, who could write it anyway:
+// the user marked it so, and replacing it would ignore that.
+bool mayReplace(const QFileInfo& target)
+{
+    const QByteArray path = QFile::encodeName(target.absoluteFilePath());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return true;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.constData(), W_OK) == 0;
+}
+
+} // namespace
+
+bool fileExists(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+    const QFileInfo info(fileName);
+    return info.exists() && !info.isDir();
+}
+
+QByteArray readWholeFile(const QString& fileName, qint64 maxSize)
+{
+    const QFileInfo info(fileName);
+    // Only regular files: a FIFO or a device would block or never end.
+    if (fileName.isEmpty() || !info.isFile())
+        throw EFOpenError(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(fileName);
+    if (maxSize >= 0 && file.size() > maxSize)
+        throw EReadError();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError();
+    return bytes;
+}
+
+void writeFileSafely(const QString& fileName, QByteArrayView bytes)
+{
+    if (fileName.isEmpty())
+        throw EFCreateError(fileName);
+    const QFileInfo target(fileName);
+    if (target.isDir() || (target.exists() && !mayReplace(target)))
+        throw EFCreateError(fileName);
+
+    QSaveFile file(fileName);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(fileName);
+    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
+    if (!written)
+        file.cancelWriting();
+    // commit() flushes the buffer, so a full disk may only show here.
+    if (!file.commit() || !written)
+        throw EWriteError();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#include "Guard.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+
+#include <QString>
+
+#include <new>
+
+namespace platform {
+
+void showCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const Exception& e) {
+            showErrorBox(e.message());
+        } catch (const std::bad_alloc&) {
+            showErrorBox(EOutOfMemory().message());
+        } catch (const std::exception& e) {
+            showErrorBox(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            showErrorBox(QStringLiteral("Unbekannter Fehler"));
+        }
+    } catch (...) {
+        // Showing the box failed as well; there is nobody left to tell.
+    }
+}
+
+void runGuarded(const std::function<void()>& handler) noexcept
+{
+    try {
+        handler();
+    } catch (...) {
+        showCurrentException();
+    }
+}
+
+} // namespace platform

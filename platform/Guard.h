@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// No exception may cross Qt's event loop. Every handler runs through runGuarded(): a failure ends
+// the handler where it happened and shows the default error box; the program goes on.
+namespace platform {
+
+void runGuarded(const std::function<void()>& handler) noexcept;
+
+// Shows the exception being handled in the default error box. Call only inside a catch block.
+void showCurrentException() noexcept;
+
+// Wraps a handler for QObject::connect; the signal's arguments are ignored.
+template <typename Handler> auto guarded(Handler handler)
+{
+    return [handler = std::move(handler)](auto&&...) { runGuarded(handler); };
+}
+
+} // namespace platform

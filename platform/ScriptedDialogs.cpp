@@ -1,0 +1,83 @@
+#include "ScriptedDialogs.h"
+
+#include <QDir>
+
+namespace platform {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    installDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    installDialogs(nullptr);
+}
+
+QStringList ScriptedDialogs::texts(Kind kind) const
+{
+    QStringList result;
+    for (const Record& r : m_records) {
+        if (r.kind == kind)
+            result << r.text;
+    }
+    return result;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_records.clear();
+    m_answers.clear();
+    m_files.clear();
+    m_unanswered = 0;
+}
+
+void ScriptedDialogs::record(Record r)
+{
+    m_records.push_back(std::move(r));
+    if (onShow)
+        onShow(m_records.back());
+}
+
+void ScriptedDialogs::messageBox(const QString& title, const QString& text)
+{
+    record({Kind::Message, title, text, {}});
+}
+
+ModalResult ScriptedDialogs::confirmationBox(const QString& title, const QString& text)
+{
+    record({Kind::Confirmation, title, text, {}});
+    if (m_answers.empty()) {
+        ++m_unanswered;
+        return ModalResult::Cancel;
+    }
+    const ModalResult result = m_answers.front();
+    m_answers.pop_front();
+    return result;
+}
+
+void ScriptedDialogs::errorBox(const QString& title, const QString& text)
+{
+    record({Kind::Error, title, text, {}});
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const OpenFileRequest& request)
+{
+    record({Kind::OpenFile, request.title, request.fileName, request});
+    if (m_files.empty()) {
+        ++m_unanswered;
+        return std::nullopt;
+    }
+    std::optional<QString> picked = m_files.front();
+    m_files.pop_front();
+    // The real dialog returns a full path, with the default extension added to a bare name.
+    if (picked) {
+        QString name = *picked;
+        if (!request.defaultExt.isEmpty() && !QFileInfo(name).fileName().contains(u'.'))
+            name += QLatin1Char('.') + request.defaultExt;
+        picked = QDir::current().absoluteFilePath(name);
+    }
+    return picked;
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+// The seam as tests drive it: every box is recorded, every question takes the next queued answer.
+// A question with nothing queued is answered Cancel (or as a cancelled file dialog) and counted
+// in unanswered(), so a test can tell a box it did not expect from one it answered.
+class ScriptedDialogs final : public DialogSeam
+{
+public:
+    enum class Kind { Message, Confirmation, Error, OpenFile };
+
+    struct Record
+    {
+        Kind kind;
+        QString title;
+        QString text; // for OpenFile: the pre-filled name
+        OpenFileRequest request;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answer(ModalResult result) { m_answers.push_back(result); }
+    void pickFile(const QString& fileName) { m_files.push_back(fileName); }
+    void cancelFile() { m_files.push_back(std::nullopt); }
+
+    const std::vector<Record>& records() const { return m_records; }
+    QStringList texts(Kind kind) const;
+    int unanswered() const { return m_unanswered; }
+    void clear();
+
+    // Runs while a box is "open", for tests that look at the window behind it.
+    std::function<void(const Record&)> onShow;
+
+    void messageBox(const QString& title, const QString& text) override;
+    ModalResult confirmationBox(const QString& title, const QString& text) override;
+    void errorBox(const QString& title, const QString& text) override;
+    std::optional<QString> openFile(const OpenFileRequest& request) override;
+
+private:
+    void record(Record r);
+
+    std::vector<Record> m_records;
+    std::deque<ModalResult> m_answers;
+    std::deque<std::optional<QString>> m_files;
+    int m_unanswered = 0;
+};
+
+} // namespace platform

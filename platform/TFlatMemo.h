@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+
+// A multi-line memo with a flat frame of its own: one line in ColorBorder and two pixels of
+// background inside it. The background is ColorFlat at rest and ColorFocused while the memo has
+// the focus or the mouse. Its text separates lines by CR LF, whatever Qt keeps inside.
+class TFlatMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor ColorFocused READ ColorFocused WRITE setColorFocused)
+    Q_PROPERTY(QColor ColorBorder READ ColorBorder WRITE setColorBorder)
+    Q_PROPERTY(QColor ColorFlat READ ColorFlat WRITE setColorFlat)
+
+public:
+    static constexpr int FrameWidth = 3;
+
+    explicit TFlatMemo(QWidget* parent = nullptr);
+
+    QColor ColorFocused() const { return m_colorFocused; }
+    void setColorFocused(const QColor& color);
+    QColor ColorBorder() const { return m_colorBorder; }
+    void setColorBorder(const QColor& color);
+    QColor ColorFlat() const { return m_colorFlat; }
+    void setColorFlat(const QColor& color);
+
+    // The whole text, lines joined by CR LF; setText() takes CR LF (or LF) as line breaks.
+    QString Text() const;
+    void setText(const QString& text);
+
+    bool Modified() const;
+    void setModified(bool modified);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QColor currentBackground() const;
+    void updateLook();
+
+    QColor m_colorFocused;
+    QColor m_colorBorder = Qt::black;
+    QColor m_colorFlat;
+    bool m_hovered = false;
+};
