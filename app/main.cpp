@@ -51,6 +51,8 @@ void Tmain_form::createComponents()
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(10);
+    Timer1->start();
+    Timer2->start();
 }
 
 void Tmain_form::applyWindowSettings()

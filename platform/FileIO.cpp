@@ -61,12 +61,13 @@ void writeFileSafely(const QString& fileName, QByteArrayView bytes)
 
     QSaveFile file(fileName);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: Qt's buffered flush takes a short write (a full disk, a file size limit) for
+    // success, and the file would be replaced by its first part.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFCreateError(fileName);
     const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
     if (!written)
         file.cancelWriting();
-    // commit() flushes the buffer, so a full disk may only show here.
     if (!file.commit() || !written)
         throw EWriteError();
 }

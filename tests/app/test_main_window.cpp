@@ -1,0 +1,75 @@
+#include "Clipboard.h"
+#include "MainWindowFixture.h"
+#include "PasswordList.h"
+#include "Startup.h"
+#include "new_project.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+
+using namespace testing_support;
+
+namespace {
+
+class MainWindow : public MainWindowFixture
+{
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsCollapsedWithAnEmptyListAndTheAddUserPanelOutOfSight)
+{
+    EXPECT_EQ(window().windowTitle(), "Pfortwerk 3.0");
+    EXPECT_EQ(window().size(), QSize(303, 337));
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    EXPECT_FALSE(window().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window().pos(), QPoint(361, 184));
+    EXPECT_EQ(shownLines(), QStringList());
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+    EXPECT_EQ(window().new_user->pos(), QPoint(-500, -500));
+    EXPECT_TRUE(window().new_user->isVisible());
+    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+    EXPECT_TRUE(window().Timer1->isActive());
+    EXPECT_TRUE(window().Timer2->isActive());
+    // The editor's half lies beyond the client width.
+    EXPECT_GE(window().flatmemo->mapTo(&window(), QPoint(0, 0)).x(), window().width());
+
+    ASSERT_NE(new_project_form, nullptr);
+    EXPECT_FALSE(new_project_form->isVisible());
+    EXPECT_EQ(new_project_form->windowTitle(), "Neues Projekt erstellen");
+    EXPECT_EQ(dialogs.records().size(), 0u);
+}
+
+TEST(StartUp, EmptiesTheClipboardWhateverItHeld)
+{
+    auto* data = new QMimeData;
+    data->setText("from another program");
+    data->setData("image/png", "not really a picture");
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    const auto window = createWindows();
+
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(left == nullptr || left->formats().isEmpty());
+    EXPECT_FALSE(platform::clipboard::text().has_value());
+}
+
+TEST_F(MainWindow, AcceleratorsClickTheirButtons)
+{
+    writeBytes(folder->file(".htpasswd"), "b:2\r\na:1\r\n");
+
+    dialogs.pickFile(".htpasswd");
+    pressAlt(Qt::Key_Odiaeresis);
+    EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:2"}));
+
+    writeBytes(folder->file(".htpasswd"), "c:3\r\n");
+    pressAlt(Qt::Key_R);
+    EXPECT_EQ(shownLines(), QStringList{"c:3"});
+
+    window().passwordList().add("d:4");
+    pressAlt(Qt::Key_S);
+    EXPECT_EQ(readBytes(folder->file(".htpasswd")), "c:3\r\nd:4\r\n");
+    EXPECT_EQ(dialogs.records().size(), 1u); // the open dialog, nothing else
+}

@@ -1,0 +1,149 @@
+#include "MainWindowFixture.h"
+#include "PasswordList.h"
+#include "TOpenDialog.h"
+
+using namespace testing_support;
+
+namespace {
+
+class PasswordFile : public MainWindowFixture
+{
+};
+
+QByteArray bytes(const char* text, std::size_t size)
+{
+    return QByteArray(text, qsizetype(size));
+}
+
+} // namespace
+
+TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray file;
+        QStringList shown;
+        QByteArray saved;
+    } cases[] = {
+        {"lf, no final break", "b:x\na:y", {"a:y", "b:x"}, "a:y\r\nb:x\r\n"},
+        {"case ignored", "B:1\r\na:2\r\n", {"a:2", "B:1"}, "a:2\r\nB:1\r\n"},
+        {"empty line first", "b\r\n\r\na\r\n", {"", "a", "b"}, "\r\na\r\nb\r\n"},
+        {"only cr lf", "\r\n", {""}, "\r\n"},
+        {"lf cr", "a\n\rb", {"", "a", "b"}, "\r\na\r\nb\r\n"},
+        {"cr cr lf", "a\r\r\nb\r\n", {"", "a", "b"}, "\r\na\r\nb\r\n"},
+        {"lone cr", "b\ra", {"a", "b"}, "a\r\nb\r\n"},
+        {"nul", bytes("b:1\r\na:2\0z:9\r\n", 14), {"a:2", "b:1"}, "a:2\r\nb:1\r\n"},
+        {"duplicates", "a:1\na:1\n", {"a:1", "a:1"}, "a:1\r\na:1\r\n"},
+        {"windows-1252", "\xfc:1\r\n", {"ü:1"}, "\xfc:1\r\n"},
+        {"empty file", "", {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(folder->file(".htpasswd"), c.file);
+        openPasswordFile(".htpasswd");
+        EXPECT_EQ(shownLines(), c.shown);
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
+        EXPECT_EQ(selectedIndex(), -1);
+        window().speichernClick();
+        EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.saved);
+    }
+    EXPECT_EQ(messages(), QStringList());
+}
+
+TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheCurrentDirectory)
+{
+    QDir(folder->path()).mkpath("site/protected");
+    const QString file = folder->file("site/protected/.htpasswd");
+    writeBytes(file, "a:1\r\n");
+
+    openPasswordFile(file);
+    EXPECT_EQ(window().open_passwd->FileName(), file);
+    EXPECT_EQ(QDir::currentPath(), folder->file("site/protected"));
+    EXPECT_EQ(dialogs.records().back().request.fileName, QString());
+
+    // Cancelled: nothing changes, the count is set again, the dialog offered the current name.
+    window().passwordList().add("b:2");
+    dialogs.cancelFile();
+    window().offnenClick();
+    EXPECT_EQ(window().open_passwd->FileName(), file);
+    EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:2"}));
+    EXPECT_EQ(countLabel(), "2  Benutzer");
+    EXPECT_EQ(dialogs.records().back().request.fileName, file);
+}
+
+TEST_F(PasswordFile, AMissingFileIsReportedAndCreatedByTheNextSave)
+{
+    writeBytes(folder->file(".htpasswd"), "a:1\r\n");
+    openPasswordFile(".htpasswd");
+
+    openPasswordFile("neu");
+    const QString missing = folder->file("neu.htpasswd");
+    EXPECT_EQ(messages(), QStringList{missing + " nicht gefunden"});
+    EXPECT_EQ(dialogs.records().back().title, "Pfortwerk");
+    EXPECT_EQ(shownLines(), QStringList());
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+    EXPECT_EQ(window().open_passwd->FileName(), missing);
+
+    window().speichernClick();
+    EXPECT_EQ(readBytes(missing), "");
+}
+
+TEST_F(PasswordFile, TheListKeepsItsLinesUntilTheFailureMessageIsClosed)
+{
+    writeBytes(folder->file(".htpasswd"), "a:1\r\nb:2\r\n");
+    openPasswordFile(".htpasswd");
+    QFile::remove(folder->file(".htpasswd"));
+
+    QStringList shownDuringMessage;
+    dialogs.onShow = [&](const auto&) { shownDuringMessage = shownLines(); };
+    window().refreshClick();
+
+    EXPECT_EQ(shownDuringMessage, (QStringList{"a:1", "b:2"}));
+    EXPECT_EQ(shownLines(), QStringList());
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+}
+
+TEST_F(PasswordFile, RefreshAndSaveBeforeAnyFile)
+{
+    window().refreshClick();
+    window().speichernClick();
+    EXPECT_EQ(messages(),
+              (QStringList{" nicht gefunden", "Eingabe konnte nicht gespeichert werden!"}));
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+}
+
+TEST_F(PasswordFile, LoadFailuresOfEveryKindShowTheSameMessage)
+{
+    QDir(folder->path()).mkdir("folder.htpasswd");
+    writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff", 4));
+    for (const char* name : {"folder.htpasswd", "no/such/folder/.htpasswd"}) {
+        dialogs.clear();
+        openPasswordFile(name);
+        EXPECT_EQ(messages(), QStringList{folder->file(name) + " nicht gefunden"}) << name;
+        EXPECT_EQ(countLabel(), "0  Benutzer");
+        QDir::setCurrent(folder->path());
+    }
+    // A binary file is read like any other: it holds no line before its first NUL.
+    dialogs.clear();
+    openPasswordFile(folder->file("binary.bin"));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(shownLines(), QStringList());
+}
+
+TEST_F(PasswordFile, ASaveThatFailsPartWayLeavesTheOldFile)
+{
+    const QByteArray old = "a:1\r\nb:2\r\n";
+    writeBytes(folder->file(".htpasswd"), old);
+    openPasswordFile(".htpasswd");
+    for (int i = 0; i < 200; ++i)
+        window().passwordList().add(QByteArray("user") + QByteArray::number(i) + ":xxxxxxxxxxxxx");
+    {
+        FileSizeLimit limit(1024);
+        window().speichernClick();
+    }
+    EXPECT_EQ(messages(), QStringList{"Eingabe konnte nicht gespeichert werden!"});
+    EXPECT_EQ(readBytes(folder->file(".htpasswd")), old);
+    EXPECT_EQ(entries(folder->path()), QStringList{".htpasswd"});
+    EXPECT_EQ(countLabel(), "2  Benutzer"); // the save does not touch it
+}

@@ -1,0 +1,70 @@
+#include "Exceptions.h"
+#include "PasswordList.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace passwords;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+
+TEST(PasswordList, SortsIgnoringLetterCaseAndKeepsEqualLinesInFileOrder)
+{
+    PasswordList list;
+    list.setText("b:x\nB:1\nzorro:5\r\nA:1\r\n\r\n\xe4rger:4\r\na:1\r\nab:2\n");
+    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "A:1", "a:1", "ab:2", "\xe4rger:4", "B:1",
+                                               "b:x", "zorro:5"}));
+    EXPECT_EQ(list.text(), "\r\nA:1\r\na:1\r\nab:2\r\n\xe4rger:4\r\nB:1\r\nb:x\r\nzorro:5\r\n");
+}
+
+TEST(PasswordList, AddGoesToItsSortedPlaceAfterEqualLines)
+{
+    PasswordList list;
+    list.setText("a:1\r\nc:3\r\n");
+    EXPECT_EQ(list.add("B:2"), 1);
+    EXPECT_EQ(list.add("A:1"), 1);
+    EXPECT_EQ(list.add(""), 0);
+    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "a:1", "A:1", "B:2", "c:3"}));
+    list.removeAt(2);
+    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "a:1", "B:2", "c:3"}));
+}
+
+TEST(PasswordList, DisplaysWindows1252AndAtMost4095Characters)
+{
+    PasswordList list;
+    list.setText(QByteArray("M\xfcller:x\r\n") + QByteArray(5000, 'z'));
+    EXPECT_EQ(list.data(list.index(0)).toString(), QStringLiteral("Müller:x"));
+    EXPECT_EQ(list.data(list.index(1)).toString().size(), 4095);
+    EXPECT_EQ(list.line(1).size(), 5000);
+}
+
+TEST(PasswordList, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
+{
+    testing_support::ScratchFolder folder;
+    PasswordList list;
+    list.setText("a:1\r\n");
+    EXPECT_THROW(list.loadFromFile(folder.file("missing")), platform::EFOpenError);
+    EXPECT_EQ(list.count(), 1);
+
+    // A file that did not exist is created by the next save.
+    list.saveToFile(folder.file("missing"));
+    EXPECT_EQ(readBytes(folder.file("missing")), "a:1\r\n");
+
+    // An existing file that could not be read is not replaced by lines that never came from it,
+    // until a load of it succeeds. (A FIFO stands for the unreadable file: root reads anything.)
+    const QString unread = folder.file("unread");
+    ASSERT_EQ(mkfifo(QFile::encodeName(unread).constData(), 0600), 0);
+    EXPECT_THROW(list.loadFromFile(unread), platform::EFOpenError);
+    EXPECT_THROW(list.saveToFile(unread), platform::EFCreateError);
+    QFile::remove(unread);
+    writeBytes(unread, "user:hash\r\n");
+    list.loadFromFile(unread);
+    list.add("b:2");
+    list.saveToFile(unread);
+    EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
+}

@@ -1,0 +1,48 @@
+#include "AnsiCodec.h"
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(AnsiCodec, EveryByteSurvivesTheRoundTrip)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = ansi::toUnicode(all);
+    EXPECT_EQ(text.size(), 256);
+    EXPECT_TRUE(ansi::canEncode(text));
+    EXPECT_EQ(ansi::fromUnicode(text), all);
+}
+
+TEST(AnsiCodec, ShowsWindows1252Characters)
+{
+    EXPECT_EQ(ansi::toUnicode(QByteArray("\x80\xe4\xdf\x9f", 4)), QStringLiteral("€äßŸ"));
+    EXPECT_EQ(ansi::fromUnicode(QStringLiteral("Müller€")), QByteArray("M\xfcller\x80"));
+}
+
+TEST(AnsiCodec, CharactersOutsideTheCodePageAreDetected)
+{
+    EXPECT_FALSE(ansi::canEncode(QStringLiteral("Ω")));
+    EXPECT_FALSE(ansi::canEncode(QStringLiteral("a\u0100")));
+    EXPECT_TRUE(ansi::canEncode(QStringLiteral("Grüße, 100 €")));
+}
+
+TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt)
+{
+    const struct
+    {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Stream-Write-Fehler", "Stream-Write-Fehler."},
+        {"Wirklich?", "Wirklich?."},
+        {"Achtung!", "Achtung!"},
+        {"Schon da.", "Schon da."},
+        {"E/A-Fehler 5", "E/A-Fehler 5."},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+}

@@ -1,0 +1,56 @@
+#include "MainWindowFixture.h"
+
+#include "AnsiCodec.h"
+#include "PasswordList.h"
+#include "Startup.h"
+
+#include <QApplication>
+#include <QListView>
+
+namespace testing_support {
+
+void MainWindowFixture::SetUp()
+{
+    folder = std::make_unique<ScratchFolder>();
+    m_window = createWindows();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void MainWindowFixture::TearDown()
+{
+    m_window.reset();
+    folder.reset();
+    EXPECT_EQ(dialogs.unanswered(), 0) << "a box asked a question the test did not answer";
+}
+
+void MainWindowFixture::openPasswordFile(const QString& fileName)
+{
+    dialogs.pickFile(fileName);
+    m_window->offnenClick();
+}
+
+QStringList MainWindowFixture::shownLines() const
+{
+    QStringList lines;
+    const QAbstractItemModel* model = m_window->ListBox1->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines << model->index(row, 0).data().toString();
+    return lines;
+}
+
+int MainWindowFixture::selectedIndex() const
+{
+    const QModelIndexList rows = m_window->ListBox1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void MainWindowFixture::pressAlt(Qt::Key key)
+{
+    QTest::keyClick(m_window.get(), key, Qt::AltModifier);
+    // A mnemonic clicks through animateClick(), which releases the button about 100 ms later.
+    QTest::qWait(200);
+}
+
+} // namespace testing_support

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+#include "main.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <memory>
+
+namespace testing_support {
+
+using Kind = platform::ScriptedDialogs::Kind;
+using platform::ModalResult;
+
+// The program's windows as the entry point creates them, shown offscreen, in a scratch folder
+// that is the current directory, with every box answered from a script.
+class MainWindowFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Tmain_form& window() { return *m_window; }
+    QStringList messages() const { return dialogs.texts(Kind::Message); }
+    QStringList errors() const { return dialogs.texts(Kind::Error); }
+
+    // "&Öffnen" with the given name typed into the dialog.
+    void openPasswordFile(const QString& fileName);
+    QStringList shownLines() const;
+    QString countLabel() const { return m_window->Label1->text(); }
+    int selectedIndex() const;
+
+    // Alt+key, as the user presses it; the button clicks a moment later, as a mnemonic does.
+    void pressAlt(Qt::Key key);
+
+    platform::ScriptedDialogs dialogs;
+    std::unique_ptr<ScratchFolder> folder;
+
+private:
+    std::unique_ptr<Tmain_form> m_window;
+};
+
+} // namespace testing_support

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace testing_support {
+
+QByteArray readBytes(const QString& fileName);
+void writeBytes(const QString& fileName, QByteArrayView bytes);
+// The names in a folder, hidden ones included, so that a leftover temporary file shows.
+QStringList entries(const QString& folder);
+
+// A fresh folder that is also the process's current directory while the object lives.
+class ScratchFolder
+{
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// Files may grow to at most `bytes` while the object lives: a disk that fills part-way. The
+// signal that would end the process is ignored, so the write just fails.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace testing_support
