@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class TDESCrypt : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QByteArray Input READ Input WRITE setInput)
+    Q_PROPERTY(QByteArray Output READ Output)
+    Q_PROPERTY(QByteArray Salt READ Salt WRITE setSalt)
+
+public:
+    explicit TDESCrypt(QObject* owner = nullptr);
+
+    QByteArray Input() const { return m_input; }
+    void setInput(const QByteArray& input);
+
+    QByteArray Output() const { return m_output; }
+
+    QByteArray Salt() const { return m_salt; }
+    void setSalt(const QByteArray& salt);
+
+    bool Execute();
+
+private:
+    QByteArray m_input;
+    QByteArray m_output;
+    QByteArray m_salt;
+};

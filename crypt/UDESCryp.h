@@ -1,0 +1,5 @@
+#pragma once
+
+#include <string>
+
+std::string CryptHash(const std::string& password, const std::string& salt);
