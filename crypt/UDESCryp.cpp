@@ -198,8 +198,14 @@ void BuildTables()
     TablesBuilt = true;
 }
 
+// A salt change rewrites 128 KiB, more than a hash costs; the AVX2 clone halves the time where the
+// processor has it, the default one keeps the program running on any x86-64.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void SwapSaltBits(PairTableType& table, Word mask)
 {
+#pragma GCC unroll 4
     for (Pair& entry : table) {
         const Word x = (entry[0] ^ entry[1]) & mask;
         entry[0] ^= x;

@@ -1,0 +1,86 @@
+#include "UDESCryp.h"
+
+#include <benchmark/benchmark.h>
+#include <crypt.h>
+
+// DES_fcrypt is deprecated in OpenSSL 3 but still the fastest DES crypt around to compare with.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/des.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char Alphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t Count = 1024;
+
+struct Inputs
+{
+    std::vector<std::string> passwords;
+    std::vector<std::string> salts;
+};
+
+const Inputs& inputs()
+{
+    static const Inputs data = [] {
+        Inputs d;
+        std::mt19937 rng(4711);
+        std::uniform_int_distribution<int> printable(33, 126);
+        std::uniform_int_distribution<int> saltChar(0, 63);
+        for (std::size_t i = 0; i < Count; ++i) {
+            std::string password(8, '\0');
+            for (char& c : password)
+                c = static_cast<char>(printable(rng));
+            d.passwords.push_back(password);
+            // Neighbours differ, so the new-salt runs really change the salt every hash.
+            std::string salt;
+            do {
+                salt = {Alphabet[saltChar(rng)], Alphabet[saltChar(rng)]};
+            } while (!d.salts.empty() && salt == d.salts.back());
+            d.salts.push_back(salt);
+        }
+        return d;
+    }();
+    return data;
+}
+
+std::string ourHash(const std::string& password, const std::string& salt)
+{
+    return CryptHash(password, salt);
+}
+
+std::string libcryptHash(const std::string& password, const std::string& salt)
+{
+    static crypt_data data{};
+    return crypt_rn(password.c_str(), salt.c_str(), &data, sizeof data);
+}
+
+std::string opensslHash(const std::string& password, const std::string& salt)
+{
+    char out[14];
+    return DES_fcrypt(password.c_str(), salt.c_str(), out);
+}
+
+template <std::string (*Hash)(const std::string&, const std::string&), bool NewSalt>
+void run(benchmark::State& state)
+{
+    const Inputs& in = inputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Hash(in.passwords[i], NewSalt ? in.salts[i] : in.salts[0]));
+        i = (i + 1) % Count;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(run<ourHash, false>)->Name("CryptHash/FixedSalt");
+BENCHMARK(run<libcryptHash, false>)->Name("crypt_rn/FixedSalt");
+BENCHMARK(run<opensslHash, false>)->Name("DES_fcrypt/FixedSalt");
+BENCHMARK(run<ourHash, true>)->Name("CryptHash/NewSalt");
+BENCHMARK(run<libcryptHash, true>)->Name("crypt_rn/NewSalt");
+BENCHMARK(run<opensslHash, true>)->Name("DES_fcrypt/NewSalt");
+
+} // namespace
+
+BENCHMARK_MAIN();
