@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
-
 #include <vector>
 
 namespace platform {

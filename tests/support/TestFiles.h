@@ -1,13 +1,11 @@
 #pragma once
 
+#include <csignal>
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <sys/resource.h>
-
-#include <csignal>
 
 namespace testing_support {
 
