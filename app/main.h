@@ -13,6 +13,7 @@
 
 class QMenu;
 class QTimer;
+class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
@@ -60,13 +61,25 @@ public slots:
     void speichernClick();
     void refreshClick();
 
+    void neuClick();
+    void ok_buttonClick();
+    void can_buttonClick();
+    void loschenClick();
+    void Kopieren1Click();
+    void Timer2Timer();
+
 private:
     void createComponents();
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // The list's selection: at most one line; -1 when none is selected.
+    int selectedLine() const;
+    void selectLine(int index);
 
     passwords::PasswordList* m_passwordList = nullptr;
 };
 
 extern Tmain_form* main_form;
+// The hasher: created by FormCreate, owned by the main window, null when there is none.
+extern TDESCrypt* DESCrypt;
