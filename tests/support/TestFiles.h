@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <csignal>
 #include <QByteArray>
 #include <QDir>
