@@ -4,7 +4,7 @@
 #include "Desktop.h"
 
 #include <gtest/gtest.h>
-
+#include <ostream>
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
@@ -13,8 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTranslator>
-
-#include <ostream>
 
 namespace {
 
@@ -33,8 +31,7 @@ private:
 };
 
 // The menu belongs to the edit, so it is read while the edit lives.
-template <typename Edit>
-QStringList contextMenuTexts()
+template <typename Edit> QStringList contextMenuTexts()
 {
     Edit edit;
     QStringList texts;
@@ -50,10 +47,14 @@ struct MenuCase
     QStringList (*texts)();
 };
 
-void PrintTo(const MenuCase& menuCase, std::ostream* out) { *out << menuCase.name; }
+void PrintTo(const MenuCase& menuCase, std::ostream* out)
+{
+    *out << menuCase.name;
+}
 
 class QtGermanMenu : public testing::TestWithParam<MenuCase>
-{};
+{
+};
 
 TEST_P(QtGermanMenu, SpeaksGerman)
 {
@@ -64,17 +65,19 @@ TEST_P(QtGermanMenu, SpeaksGerman)
     ASSERT_TRUE(desktop::loadQtGerman(translator));
     const InstalledTranslator installed(translator);
     const QStringList german = GetParam().texts();
-    EXPECT_EQ(german, (QStringList{QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
-                                   QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
-                                   QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
-                                   QStringLiteral("Alles auswählen")}))
+    EXPECT_EQ(german,
+              (QStringList{QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                           QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+                           QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
+                           QStringLiteral("Alles auswählen")}))
         << german.join(u' ').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, QtGermanMenu,
-                         testing::Values(MenuCase{"LineEdit", contextMenuTexts<QLineEdit>},
-                                         MenuCase{"PlainTextEdit", contextMenuTexts<QPlainTextEdit>}),
-                         [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Edits, QtGermanMenu,
+    testing::Values(MenuCase{"LineEdit", contextMenuTexts<QLineEdit>},
+                    MenuCase{"PlainTextEdit", contextMenuTexts<QPlainTextEdit>}),
+    [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
 
 TEST(QtGerman, FileDialogSpeaksGerman)
 {
@@ -95,7 +98,8 @@ TEST(QtGerman, MissingCatalogueLeavesQtEnglish)
 TEST(ApplicationIcon, HoldsEverySizeFromTheResources)
 {
     const QIcon icon = desktop::applicationIcon();
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 } // namespace
