@@ -182,3 +182,17 @@ TEST(QtFileDialog, ShowsHiddenFilesAndAcceptsATypedNameOfAMissingFile)
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, folder.file("neu.htpasswd"));
 }
+
+TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
+{
+    testing_support::ScratchFolder home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file(".config").toLocal8Bit());
+    withRealBox([] { return dialogs().openFile({"t", "d", "*", "", QString()}); },
+                [](QDialog& box) { box.reject(); });
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    EXPECT_EQ(testing_support::entries(home.path()), QStringList());
+}
