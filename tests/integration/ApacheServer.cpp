@@ -179,7 +179,7 @@ QString ApacheServer::diagnostics()
     return text;
 }
 
-int basicAuthStatus(quint16 port,
+HttpAnswer getIndex(quint16 port,
                     const std::optional<std::pair<QByteArray, QByteArray>>& credentials)
 {
     QByteArray request = "GET /index.html HTTP/1.0\r\nHost: 127.0.0.1\r\n";
@@ -192,7 +192,7 @@ int basicAuthStatus(quint16 port,
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(2000))
-        return -1;
+        return {};
     socket.write(request);
     QByteArray response;
     // HTTP/1.0: the server closes the connection after the answer.
@@ -202,13 +202,23 @@ int basicAuthStatus(quint16 port,
             response += socket.readAll();
     }
     response += socket.readAll();
+
+    HttpAnswer answer;
+    const QList<QByteArray> head = response.left(response.indexOf("\r\n\r\n")).split('\n');
     // "HTTP/1.1 401 Unauthorized"
-    const QList<QByteArray> statusLine = response.left(response.indexOf("\r\n")).split(' ');
+    const QList<QByteArray> statusLine = head.constFirst().trimmed().split(' ');
     if (statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/"))
-        return -1;
+        return {};
     bool ok = false;
-    const int status = statusLine[1].toInt(&ok);
-    return ok ? status : -1;
+    answer.status = statusLine[1].toInt(&ok);
+    if (!ok)
+        return {};
+    for (const QByteArray& line : head) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.first(colon).trimmed().toLower() == "www-authenticate")
+            answer.authenticate = line.sliced(colon + 1).trimmed();
+    }
+    return answer;
 }
 
 } // namespace testing_support

@@ -43,10 +43,15 @@ private:
     quint16 m_port = 0;
 };
 
-// The status code of "GET /index.html" over HTTP/1.0, sent with a Basic Authorization header
-// built from the raw bytes of user and password when there are credentials; -1 when no answer
-// came in time.
-int basicAuthStatus(quint16 port,
+struct HttpAnswer
+{
+    int status = -1;         // -1: no answer in time
+    QByteArray authenticate; // the WWW-Authenticate header's value
+};
+
+// "GET /index.html" over HTTP/1.0, with a Basic Authorization header built from the raw bytes of
+// user and password when there are credentials.
+HttpAnswer getIndex(quint16 port,
                     const std::optional<std::pair<QByteArray, QByteArray>>& credentials);
 
 } // namespace testing_support

@@ -143,7 +143,10 @@ TEST_F(WebServer, ApacheLetsInExactlyTheRightPasswords)
     ASSERT_TRUE(server.start()) << server.diagnostics().toStdString();
     for (const auto& login : Logins) {
         SCOPED_TRACE(login.row);
-        EXPECT_EQ(basicAuthStatus(server.port(), login.credentials), login.status);
+        const HttpAnswer answer = getIndex(server.port(), login.credentials);
+        EXPECT_EQ(answer.status, login.status);
+        // The realm the browser shows is the area's name.
+        EXPECT_EQ(answer.authenticate, login.status == 401 ? "Basic realm=\"Mitglieder\"" : "");
     }
     server.stop();
     if (HasFailure())
