@@ -86,6 +86,7 @@ void Tmain_form::bindHandlers()
     connect(offnen, &QToolButton::clicked, this, guarded([this] { offnenClick(); }));
     connect(speichern, &QToolButton::clicked, this, guarded([this] { speichernClick(); }));
     connect(refresh, &QToolButton::clicked, this, guarded([this] { refreshClick(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { list_menu->popup(ListBox1->viewport()->mapToGlobal(pos)); });
 }

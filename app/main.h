@@ -60,6 +60,8 @@ public slots:
     void speichernClick();
     void refreshClick();
 
+    void SpeedButton1Click();
+
 private:
     void createComponents();
     void applyWindowSettings();
@@ -67,6 +69,7 @@ private:
     void loadCurrentPasswordFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
+    bool m_projectFormPlaced = false;
 };
 
 extern Tmain_form* main_form;
