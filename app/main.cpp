@@ -87,6 +87,10 @@ void Tmain_form::bindHandlers()
     connect(speichern, &QToolButton::clicked, this, guarded([this] { speichernClick(); }));
     connect(refresh, &QToolButton::clicked, this, guarded([this] { refreshClick(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(accessbutton, &QToolButton::clicked, this, guarded([this] { accessbuttonClick(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { list_menu->popup(ListBox1->viewport()->mapToGlobal(pos)); });
 }

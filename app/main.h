@@ -33,6 +33,8 @@ public:
     static constexpr int ClientHeight = 337;
     static constexpr QPoint AddUserPanelShown{8, 8};
     static constexpr QPoint AddUserPanelHidden{-500, -500};
+    static constexpr QLatin1StringView ExpandCaption{"hta&ccess >>"};
+    static constexpr QLatin1StringView CollapseCaption{"hta&ccess <<"};
 
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;
@@ -61,12 +63,17 @@ public slots:
     void refreshClick();
 
     void SpeedButton1Click();
+    void accessbuttonClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Timer1Timer();
 
 private:
     void createComponents();
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    void saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
     bool m_projectFormPlaced = false;

@@ -177,6 +177,12 @@ TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndStaysRelative)
     EXPECT_EQ(readBytes(folder->file("site/intern/.htaccess")), DefaultAccessFile);
     EXPECT_EQ(shownLines(), QStringList{"a:1"});
     EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+
+    // A pick in the access editor moves the current directory, and the password file with it.
+    dialogs.pickFile(folder->file("other/.htaccess"));
+    window().SpeedButton2Click();
+    window().refreshClick();
+    EXPECT_EQ(shownLines(), QStringList{"z:9"});
     EXPECT_EQ(entries(folder->path()), (QStringList{"other", "site"}));
 }
 
