@@ -98,6 +98,11 @@ void Tmain_form::bindHandlers()
     connect(can_button, &QPushButton::clicked, this, guarded([this] { can_buttonClick(); }));
     connect(Kopieren1, &QAction::triggered, this, guarded([this] { Kopieren1Click(); }));
     connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(accessbutton, &QToolButton::clicked, this, guarded([this] { accessbuttonClick(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { list_menu->popup(ListBox1->viewport()->mapToGlobal(pos)); });
 }

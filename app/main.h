@@ -34,6 +34,8 @@ public:
     static constexpr int ClientHeight = 337;
     static constexpr QPoint AddUserPanelShown{8, 8};
     static constexpr QPoint AddUserPanelHidden{-500, -500};
+    static constexpr QLatin1StringView ExpandCaption{"hta&ccess >>"};
+    static constexpr QLatin1StringView CollapseCaption{"hta&ccess <<"};
 
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;
@@ -68,6 +70,12 @@ public slots:
     void Kopieren1Click();
     void Timer2Timer();
 
+    void SpeedButton1Click();
+    void accessbuttonClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Timer1Timer();
+
 private:
     void createComponents();
     void applyWindowSettings();
@@ -76,8 +84,10 @@ private:
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);
+    void saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
+    bool m_projectFormPlaced = false;
 };
 
 extern Tmain_form* main_form;
