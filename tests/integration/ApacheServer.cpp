@@ -4,7 +4,9 @@
 #include <grp.h>
 #include <pwd.h>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -34,6 +36,22 @@ bool answers(quint16 port)
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     return socket.waitForConnected(200);
+}
+
+// A temporary folder is its owner's alone, but nobody must reach the served one: those on its way
+// that are temporary get the search bit for others; nothing outside the temporary folder changes.
+void letOthersPass(const QString& folder)
+{
+    const QString temp = QDir(QDir::tempPath()).canonicalPath();
+    for (QString dir = QDir(folder).canonicalPath(); dir.startsWith(temp + '/');
+         dir = QFileInfo(dir).path()) {
+        const QByteArray path = QFile::encodeName(dir);
+        struct stat st
+        {
+        };
+        if (::stat(path.constData(), &st) == 0)
+            ::chmod(path.constData(), (st.st_mode & 07777) | S_IXGRP | S_IXOTH);
+    }
 }
 
 QString quoted(const QString& path)
@@ -117,9 +135,7 @@ bool ApacheServer::start(int timeoutMs)
             m_failure = QStringLiteral("running as root, but there is no user nobody to serve as");
             return false;
         }
-        // A temporary folder is its owner's alone; nobody must reach the served one.
-        for (const QString& folder : {m_dir.path(), m_documentRoot})
-            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        letOthersPass(m_documentRoot);
     }
 
     const QString config = m_dir.filePath("httpd.conf");

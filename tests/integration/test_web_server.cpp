@@ -4,9 +4,12 @@
 #include "AnsiCodec.h"
 #include "ApacheServer.h"
 #include "MainWindowFixture.h"
+#include "new_project.h"
 
 #include <optional>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -54,6 +57,11 @@ const struct
     {"empty password, sent another", {{"leer", "leer"}}, 401, EmptyHash},
 };
 
+// A blank in the project folder's path and, in the area's name, what Apache's configuration would
+// otherwise read differently: the server must take both as typed.
+const QString ProjectFolder = QStringLiteral("Mein Verein");
+const QString AreaName = QStringLiteral("Verein \"Grün-Weiß\" 100%{x} $1 C:\\Daten");
+
 class WebServer : public MainWindowFixture
 {
 protected:
@@ -61,47 +69,58 @@ protected:
     {
         MainWindowFixture::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        site = QFileInfo(folder->path()).canonicalFilePath();
+        ASSERT_TRUE(QDir(folder->path()).mkdir(ProjectFolder));
+        site = QFileInfo(folder->file(ProjectFolder)).canonicalFilePath();
         ASSERT_FALSE(site.isEmpty());
-        createProject(site + '/');
+        // The folder the program was started in: a new project lands there.
+        ASSERT_TRUE(QDir::setCurrent(site));
+
+        createProject(AreaName, site + '/');
         ASSERT_FALSE(HasFatalFailure());
         for (const auto& user : Users)
             addUser(user.name, user.password);
         ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(messages(), QStringList());
         EXPECT_EQ(errors(), QStringList());
         QList<QByteArray> names;
-        for (const QByteArray& line : readBytes(folder->file(".htpasswd")).split('\n'))
+        for (const QByteArray& line : readBytes(passwordFile()).split('\n'))
             names << line.left(line.indexOf(':'));
         ASSERT_EQ(names, (QList<QByteArray>{"anna", "bernd", "j\xfcrgen", "leer", ""}));
         // The page behind the shield.
-        writeBytes(folder->file("index.html"), "<p>Willkommen</p>\n");
+        writeBytes(site + "/index.html", "<p>Willkommen</p>\n");
     }
 
-    // The project laid down with the four lines the new-project dialog writes, its empty password
-    // file opened in the window.
-    void createProject(const QString& serverPath)
+    QString passwordFile() const { return site + "/.htpasswd"; }
+
+    // "Neues &Projekt", the two fields typed, "&Erstellen".
+    void createProject(const QString& name, const QString& serverPath)
     {
-        writeBytes(folder->file(".htaccess"),
-                   platform::ansi::fromUnicode("AuthType Basic\r\nAuthName \"Mitglieder\"\r\n"
-                                               "AuthUserFile " +
-                                               serverPath + ".htpasswd\r\nrequire valid-user\r\n"));
-        writeBytes(folder->file(".htpasswd"), "");
-        openPasswordFile(".htpasswd");
+        window().SpeedButton1Click();
+        ASSERT_TRUE(new_project_form->isVisible());
+        type(new_project_form->name, name);
+        type(new_project_form->pfad, serverPath);
+        new_project_form->SpeedButton1->click();
+        ASSERT_TRUE(new_project_form->isHidden());
+        ASSERT_EQ(readBytes(passwordFile()), "");
+        ASSERT_EQ(countLabel(), "0  Benutzer");
     }
 
-    // "&Neuer Benutzer", the two fields typed one key per character, "Übernehmen".
+    // "&Neuer Benutzer", the two fields typed, "Übernehmen".
     void addUser(const QString& name, const QString& password)
     {
         window().neu->click();
-        for (const auto& [field, text] :
-             {std::pair{window().benutzer, name}, std::pair{window().passwort, password}}) {
-            field->clear();
-            for (QChar c : text)
-                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-            ASSERT_EQ(field->text(), text);
-        }
+        type(window().benutzer, name);
+        type(window().passwort, password);
         window().ok_button->click();
+    }
+
+    // One key event per character, as the keyboard sends them; keyClicks() takes ASCII only.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->clear();
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        ASSERT_EQ(field->text(), text);
     }
 
     QString site;
@@ -145,8 +164,11 @@ TEST_F(WebServer, ApacheLetsInExactlyTheRightPasswords)
         SCOPED_TRACE(login.row);
         const HttpAnswer answer = getIndex(server.port(), login.credentials);
         EXPECT_EQ(answer.status, login.status);
-        // The realm the browser shows is the area's name.
-        EXPECT_EQ(answer.authenticate, login.status == 401 ? "Basic realm=\"Mitglieder\"" : "");
+        // The realm the browser shows is the area's name as typed; Apache's header puts a
+        // backslash before each of its quotes.
+        const QByteArray realm = platform::ansi::fromUnicode(AreaName).replace("\"", "\\\"");
+        EXPECT_EQ(answer.authenticate,
+                  login.status == 401 ? "Basic realm=\"" + realm + '"' : QByteArray());
     }
     server.stop();
     if (HasFailure())
@@ -163,7 +185,7 @@ TEST_F(WebServer, HtpasswdVerifiesEachEntry)
         if (!login.credentials)
             continue;
         SCOPED_TRACE(login.row);
-        EXPECT_EQ(htpasswdVerify(htpasswd, folder->file(".htpasswd"), login.credentials->first,
+        EXPECT_EQ(htpasswdVerify(htpasswd, passwordFile(), login.credentials->first,
                                  login.credentials->second),
                   login.htpasswdExit);
     }
