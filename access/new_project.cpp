@@ -33,8 +33,8 @@ Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidg
     // the main window's transient it still stays above it and never keeps the program running.
     connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
 
-    name->setValidator(new htaccess::FieldValidator(name));
-    pfad->setValidator(new htaccess::FieldValidator(pfad));
+    name->setValidator(new platform::FieldValidator(name));
+    pfad->setValidator(new platform::FieldValidator(pfad));
 
     using platform::guarded;
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));

@@ -1,6 +1,6 @@
 #include "main.h"
 
-#include "AnsiValidator.h"
+#include "FieldValidator.h"
 #include "Clipboard.h"
 #include "Guard.h"
 #include "PasswordList.h"
@@ -48,8 +48,8 @@ void Tmain_form::createComponents()
     // The shortcut belongs to the list alone; elsewhere Ctrl+C keeps its own meaning.
     ListBox1->addAction(Kopieren1);
 
-    benutzer->setValidator(new platform::AnsiValidator(benutzer));
-    passwort->setValidator(new platform::AnsiValidator(passwort));
+    benutzer->setValidator(new platform::FieldValidator(benutzer));
+    passwort->setValidator(new platform::FieldValidator(passwort));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

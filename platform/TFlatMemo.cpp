@@ -1,6 +1,10 @@
 #include "TFlatMemo.h"
 
+#include "AnsiCodec.h"
+
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -99,7 +103,32 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    if (!platform::ansi::canEncode(event->text())) {
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!platform::ansi::canEncode(event->commitString())) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+bool TFlatMemo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText() && platform::ansi::canEncode(source->text());
+}
+
+void TFlatMemo::insertFromMimeData(const QMimeData* source)
+{
+    // A paste, or a drop, with any such character is refused whole.
+    if (canInsertFromMimeData(source))
+        QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TFlatMemo::focusInEvent(QFocusEvent* event)

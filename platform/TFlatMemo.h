@@ -5,7 +5,9 @@
 
 // A multi-line memo with a flat frame of its own: one line in ColorBorder and two pixels of
 // background inside it. The background is ColorFlat at rest and ColorFocused while the memo has
-// the focus or the mouse. Its text separates lines by CR LF, whatever Qt keeps inside.
+// the focus or the mouse. Its text separates lines by CR LF, whatever Qt keeps inside. Its text
+// is 8-bit: a typed or pasted character that Windows-1252 cannot hold is refused, so that what
+// the memo shows is what a save writes.
 class TFlatMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

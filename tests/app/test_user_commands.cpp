@@ -199,7 +199,7 @@ TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
     EXPECT_EQ(messages().size(), 1);
 }
 
-TEST_F(UserCommands, TheFieldsRefuseWhatWindows1252CannotHold)
+TEST_F(UserCommands, TheFieldsRefuseWhatWindows1252CannotHoldAndLineBreaks)
 {
     for (QLineEdit* field : {window().benutzer, window().passwort}) {
         SCOPED_TRACE(field->objectName().toStdString());
@@ -210,6 +210,9 @@ TEST_F(UserCommands, TheFieldsRefuseWhatWindows1252CannotHold)
         // A paste holding one such character is refused whole.
         field->clear();
         field->insert(QStringLiteral("xΩ"));
+        EXPECT_EQ(field->text(), "");
+        // A pasted line break would start a line of its own in the file: a user of its own.
+        field->insert(QStringLiteral("x\r\nadmin:abgOeLfPimXQo"));
         EXPECT_EQ(field->text(), "");
         field->insert(QStringLiteral("xü"));
         EXPECT_EQ(field->text(), QStringLiteral("xü"));

@@ -2,12 +2,12 @@
 
 #include "AnsiCodec.h"
 
-namespace htaccess {
+namespace platform {
 
 QValidator::State FieldValidator::validate(QString& input, int&) const
 {
     const bool oneLine = !input.contains(QLatin1Char('\r')) && !input.contains(QLatin1Char('\n'));
-    return oneLine && platform::ansi::canEncode(input) ? Acceptable : Invalid;
+    return oneLine && ansi::canEncode(input) ? Acceptable : Invalid;
 }
 
-} // namespace htaccess
+} // namespace platform
