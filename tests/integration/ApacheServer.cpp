@@ -1,7 +1,6 @@
 #include "ApacheServer.h"
 
 #include <csignal>
-#include <grp.h>
 #include <pwd.h>
 #include <QDeadlineTimer>
 #include <QDir>
