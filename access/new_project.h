@@ -15,10 +15,28 @@ class Tnew_project_form : public QWidget, public Ui::Tnew_project_form
     Q_OBJECT
 
 public:
+    static constexpr QLatin1StringView AccessFileName{".htaccess"};
+    static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
+    static constexpr QLatin1StringView DefaultPath{"/home/username/htdocs/"};
+
     Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow);
 
+public slots:
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+    void NotExistFileHtaccess();
+    void NotExistFileHtpasswd();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QByteArray accessFile() const;
+    void handOver();
+
     htaccess::PasswordSide& m_passwordSide;
+    QWidget* m_mainWindow;
 };
 
 extern Tnew_project_form* new_project_form;

@@ -1,14 +1,17 @@
 #include "main.h"
 
+#include "FieldValidator.h"
 #include "Clipboard.h"
 #include "Guard.h"
 #include "PasswordList.h"
+#include "TDESCrypt.h"
 #include "TOpenDialog.h"
 
 #include <QMenu>
 #include <QTimer>
 
 Tmain_form* main_form = nullptr;
+TDESCrypt* DESCrypt = nullptr;
 
 Tmain_form::Tmain_form(QWidget* parent) : QWidget(parent)
 {
@@ -44,6 +47,9 @@ void Tmain_form::createComponents()
     list_menu->addAction(Kopieren1);
     // The shortcut belongs to the list alone; elsewhere Ctrl+C keeps its own meaning.
     ListBox1->addAction(Kopieren1);
+
+    benutzer->setValidator(new platform::FieldValidator(benutzer));
+    passwort->setValidator(new platform::FieldValidator(passwort));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -86,12 +92,28 @@ void Tmain_form::bindHandlers()
     connect(offnen, &QToolButton::clicked, this, guarded([this] { offnenClick(); }));
     connect(speichern, &QToolButton::clicked, this, guarded([this] { speichernClick(); }));
     connect(refresh, &QToolButton::clicked, this, guarded([this] { refreshClick(); }));
+    connect(neu, &QToolButton::clicked, this, guarded([this] { neuClick(); }));
+    connect(loschen, &QToolButton::clicked, this, guarded([this] { loschenClick(); }));
+    connect(ok_button, &QPushButton::clicked, this, guarded([this] { ok_buttonClick(); }));
+    connect(can_button, &QPushButton::clicked, this, guarded([this] { can_buttonClick(); }));
+    connect(Kopieren1, &QAction::triggered, this, guarded([this] { Kopieren1Click(); }));
+    connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(accessbutton, &QToolButton::clicked, this, guarded([this] { accessbuttonClick(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { list_menu->popup(ListBox1->viewport()->mapToGlobal(pos)); });
 }
 
 void Tmain_form::FormCreate()
 {
+    DESCrypt = new TDESCrypt(this);
+    connect(DESCrypt, &QObject::destroyed, [](QObject* hasher) {
+        if (DESCrypt == hasher)
+            DESCrypt = nullptr;
+    });
     m_passwordList->clear();
     platform::clipboard::clear();
     new_user->move(new_user->x(), AddUserPanelHidden.y());

@@ -13,6 +13,7 @@
 
 class QMenu;
 class QTimer;
+class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
@@ -33,6 +34,8 @@ public:
     static constexpr int ClientHeight = 337;
     static constexpr QPoint AddUserPanelShown{8, 8};
     static constexpr QPoint AddUserPanelHidden{-500, -500};
+    static constexpr QLatin1StringView ExpandCaption{"hta&ccess >>"};
+    static constexpr QLatin1StringView CollapseCaption{"hta&ccess <<"};
 
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;
@@ -60,13 +63,33 @@ public slots:
     void speichernClick();
     void refreshClick();
 
+    void neuClick();
+    void ok_buttonClick();
+    void can_buttonClick();
+    void loschenClick();
+    void Kopieren1Click();
+    void Timer2Timer();
+
+    void SpeedButton1Click();
+    void accessbuttonClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void Timer1Timer();
+
 private:
     void createComponents();
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // The list's selection: at most one line; -1 when none is selected.
+    int selectedLine() const;
+    void selectLine(int index);
+    void saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
+    bool m_projectFormPlaced = false;
 };
 
 extern Tmain_form* main_form;
+// The hasher: created by FormCreate, owned by the main window, null when there is none.
+extern TDESCrypt* DESCrypt;

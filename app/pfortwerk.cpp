@@ -1,14 +1,26 @@
+#include "Desktop.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "main.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     platform::TApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.0"));
+    // Lets a Wayland compositor find the desktop entry, and so the icon, for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.pfortwerk.Pfortwerk"));
+    QApplication::setWindowIcon(desktop::applicationIcon());
+    // German whatever the user's locale: every text of the program's own is German, and a file
+    // dialog or context menu in another language would stand out in it. Without the catalogue
+    // Qt's English texts remain.
+    QTranslator qtGerman;
+    if (desktop::loadQtGerman(qtGerman))
+        QCoreApplication::installTranslator(&qtGerman);
     // The layout was drawn in this font; a Linux desktop rarely has it.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),

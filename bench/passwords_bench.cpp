@@ -4,14 +4,12 @@
 #include "PasswordList.h"
 
 #include <benchmark/benchmark.h>
-
+#include <cstdlib>
+#include <fstream>
 #include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
-
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -139,7 +137,11 @@ void MemoryOfAShownList(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LoadIntoShownList)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadIntoShownList)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(GnuSortF)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddOneLine)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Save)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -2,10 +2,9 @@
 
 #include "AnsiCodec.h"
 
-#include <unicode/ucol.h>
-
 #include <climits>
 #include <stdexcept>
+#include <unicode/ucol.h>
 
 namespace passwords {
 

@@ -5,11 +5,10 @@
 #include "FileIO.h"
 #include "LineList.h"
 
-#include <QFileInfo>
-#include <QSize>
-
 #include <algorithm>
 #include <cstring>
+#include <QFileInfo>
+#include <QSize>
 
 namespace passwords {
 
@@ -73,7 +72,9 @@ void PasswordList::setText(QByteArray text)
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset
     // for the whole load, so the view draws once, when it is done.
     std::vector<Span> lines;
-    forEachLine(text, [&lines](qsizetype offset, qsizetype size) { lines.push_back({offset, size}); });
+    forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
+        lines.push_back({offset, size});
+    });
     sortLines(text, lines);
     beginResetModel();
     m_bytes = std::move(text);
@@ -111,7 +112,7 @@ void PasswordList::sortLines(QByteArrayView text, std::vector<Span>& lines) cons
     }
     const auto key = [&](uint32_t i) {
         return std::string_view(keys).substr(std::size_t(keyStart[i]),
-                                              std::size_t(keyStart[i + 1] - keyStart[i]));
+                                             std::size_t(keyStart[i + 1] - keyStart[i]));
     };
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         if (a.prefix != b.prefix)
@@ -171,8 +172,8 @@ QVariant PasswordList::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return platform::ansi::toUnicode(
-            view(m_lines[std::size_t(index.row())]).first(
-                std::min(DisplayedLength, m_lines[std::size_t(index.row())].size)));
+            view(m_lines[std::size_t(index.row())])
+                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size)));
     case Qt::SizeHintRole:
         return QSize(0, ItemHeight);
     default:

@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
 
 namespace passwords {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <QString>
 
 // The system clipboard's text format.
 namespace platform::clipboard {

@@ -11,9 +11,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
-
 #include <vector>
 
 namespace platform {
@@ -127,6 +128,19 @@ private:
     int m_closeResult;
 };
 
+// Qt's file dialog stores its history and last folder in the user's settings when it closes. The
+// program persists nothing, so those settings go to a folder of its own that is gone at exit.
+void keepFileDialogSettingsPrivate()
+{
+    static QTemporaryDir settings;
+    static const bool redirected = [] {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, settings.path());
+        return true;
+    }();
+    Q_UNUSED(redirected);
+}
+
 enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
 
 class QtDialogs final : public DialogSeam
@@ -162,6 +176,7 @@ public:
 
     std::optional<QString> openFile(const OpenFileRequest& request) override
     {
+        keepFileDialogSettingsPrivate();
         // Built and destroyed here: nothing of the dialog (its completer popup in particular) may
         // outlive the call and keep a keyboard grab.
         QFileDialog dialog(QApplication::activeWindow(), request.title);

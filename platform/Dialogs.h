@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <QString>
 
 // Every box and file dialog the program shows goes through one seam, so that tests can answer
 // them from a script. The Qt implementation is installed unless a test installs its own.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,10 +17,13 @@ namespace {
 bool mayReplace(const QFileInfo& target)
 {
     const QByteArray path = QFile::encodeName(target.absoluteFilePath());
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(path.constData(), &st) != 0)
         return true;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.constData(), W_OK) == 0;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+           ::access(path.constData(), W_OK) == 0;
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 
-#include <QString>
-
 #include <new>
+#include <QString>
 
 namespace platform {
 

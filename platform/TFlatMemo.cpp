@@ -8,8 +8,11 @@ TFlatMemo::TFlatMemo(QWidget* parent)
     : QPlainTextEdit(parent), m_colorFocused(palette().color(QPalette::Button)),
       m_colorFlat(palette().color(QPalette::Button))
 {
-    setFrameShape(QFrame::NoFrame);
-    setContentsMargins(FrameWidth, FrameWidth, FrameWidth, FrameWidth);
+    // The frame reserves its three pixels so that the viewport and the scroll bar stay inside
+    // them; the frame's own drawing is replaced by ours. Contents margins would not do: the
+    // scroll area resets them from the frame width whenever it lays out its children.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(FrameWidth);
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -3,9 +3,7 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-
 #include <QFile>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +15,8 @@ TEST(PasswordList, SortsIgnoringLetterCaseAndKeepsEqualLinesInFileOrder)
 {
     PasswordList list;
     list.setText("b:x\nB:1\nzorro:5\r\nA:1\r\n\r\n\xe4rger:4\r\na:1\r\nab:2\n");
-    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "A:1", "a:1", "ab:2", "\xe4rger:4", "B:1",
-                                               "b:x", "zorro:5"}));
+    EXPECT_EQ(list.lines(),
+              (QList<QByteArray>{"", "A:1", "a:1", "ab:2", "\xe4rger:4", "B:1", "b:x", "zorro:5"}));
     EXPECT_EQ(list.text(), "\r\nA:1\r\na:1\r\nab:2\r\n\xe4rger:4\r\nB:1\r\nb:x\r\nzorro:5\r\n");
 }
 

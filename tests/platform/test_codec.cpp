@@ -44,5 +44,6 @@ TEST(ErrorBoxText, AddsAFullStopAfterCharactersAboveIt)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+        EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown))
+            << c.message;
 }

@@ -2,21 +2,19 @@
 #include "Exceptions.h"
 #include "Guard.h"
 #include "ScriptedDialogs.h"
-#include "TOpenDialog.h"
 #include "TestFiles.h"
+#include "TOpenDialog.h"
 
 #include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <stdexcept>
 
 using namespace platform;
@@ -56,18 +54,19 @@ TEST(QtBoxes, ConfirmationAnswersByButtonEscapeAndTitleBar)
         ModalResult expected;
     } cases[] = {
         {"Return", [](QDialog& b) { QTest::keyClick(&b, Qt::Key_Return); }, ModalResult::Yes},
-        {"Nein", [](QDialog& b) { b.findChildren<QPushButton*>().at(1)->click(); }, ModalResult::No},
+        {"Nein", [](QDialog& b) { b.findChildren<QPushButton*>().at(1)->click(); },
+         ModalResult::No},
         {"Escape", [](QDialog& b) { QTest::keyClick(&b, Qt::Key_Escape); }, ModalResult::No},
         {"close", [](QDialog& b) { b.close(); }, ModalResult::Cancel},
     };
     for (const auto& c : cases) {
-        const ModalResult answer = withRealBox([] { return askConfirmation("Wirklich?"); },
-                                               [&](QDialog& box) {
-                                                   EXPECT_EQ(box.windowTitle(), "Bestätigung");
-                                                   EXPECT_EQ(buttonCaptions(box),
-                                                             (QStringList{"&Ja*", "&Nein"}));
-                                                   c.act(box);
-                                               });
+        const ModalResult answer =
+            withRealBox([] { return askConfirmation("Wirklich?"); },
+                        [&](QDialog& box) {
+                            EXPECT_EQ(box.windowTitle(), "Bestätigung");
+                            EXPECT_EQ(buttonCaptions(box), (QStringList{"&Ja*", "&Nein"}));
+                            c.act(box);
+                        });
         EXPECT_EQ(answer, c.expected) << c.how;
     }
 }
@@ -94,17 +93,21 @@ TEST(QtBoxes, MessageAndErrorBoxesHaveOneOkAndTheApplicationTitle)
 
 TEST(QtBoxes, LongTextsWrapAtHalfTheScreenWidth)
 {
-    withRealBox([] { showMessage(QString(400, 'x').replace(QLatin1Char('x'), "wort ")); return 0; },
-                [](QDialog& box) {
-                    const int half = box.screen()->availableGeometry().width() / 2;
-                    for (const QLabel* l : box.findChildren<QLabel*>()) {
-                        if (!l->text().isEmpty()) {
-                            EXPECT_TRUE(l->wordWrap());
-                            EXPECT_EQ(l->width(), half);
-                        }
-                    }
-                    box.close();
-                });
+    withRealBox(
+        [] {
+            showMessage(QString(400, 'x').replace(QLatin1Char('x'), "wort "));
+            return 0;
+        },
+        [](QDialog& box) {
+            const int half = box.screen()->availableGeometry().width() / 2;
+            for (const QLabel* l : box.findChildren<QLabel*>()) {
+                if (!l->text().isEmpty()) {
+                    EXPECT_TRUE(l->wordWrap());
+                    EXPECT_EQ(l->width(), half);
+                }
+            }
+            box.close();
+        });
 }
 
 TEST(Guard, AFailingHandlerShowsTheDefaultErrorBoxAndReturns)
@@ -178,4 +181,18 @@ TEST(QtFileDialog, ShowsHiddenFilesAndAcceptsATypedNameOfAMissingFile)
         });
     ASSERT_TRUE(picked.has_value());
     EXPECT_EQ(*picked, folder.file("neu.htpasswd"));
+}
+
+TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
+{
+    testing_support::ScratchFolder home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file(".config").toLocal8Bit());
+    withRealBox([] { return dialogs().openFile({"t", "d", "*", "", QString()}); },
+                [](QDialog& box) { box.reject(); });
+    qputenv("HOME", previousHome);
+    qputenv("XDG_CONFIG_HOME", previousConfig);
+    EXPECT_EQ(testing_support::entries(home.path()), QStringList());
 }

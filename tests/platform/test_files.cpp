@@ -3,9 +3,7 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
-
 #include <QFile>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +21,9 @@ protected:
 
 mode_t modeOf(const QString& fileName)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_mode & 07777;
 }

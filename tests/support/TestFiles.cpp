@@ -1,7 +1,6 @@
 #include "TestFiles.h"
 
 #include <QFile>
-
 #include <stdexcept>
 
 namespace testing_support {
@@ -24,9 +23,8 @@ void writeBytes(const QString& fileName, QByteArrayView bytes)
 
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "QtPrinters.h"
+
+#include <csignal>
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <sys/resource.h>
-
-#include <csignal>
 
 namespace testing_support {
 

@@ -1,0 +1,91 @@
+#include "AccessText.h"
+
+#include "AnsiCodec.h"
+
+namespace htaccess {
+
+namespace {
+
+// Inside double quotes Apache reads a backslash before '"' or '\' as an escape.
+QByteArray quoted(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// Apache reads the realm as an expression string after unquoting it: there a backslash escapes
+// the next character, "%{" opens a variable and "$" before a digit is a back-reference. Those
+// are escaped once more, so that the realm is the name as typed.
+QByteArray realmExpression(QByteArrayView name)
+{
+    QByteArray out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const char next = i + 1 < name.size() ? name[i + 1] : '\0';
+        if (c == '\\' || (c == '%' && next == '{') || (c == '$' && next >= '0' && next <= '9'))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// An unquoted argument ends at white space, and a leading '"' would open a quote.
+bool needsQuotes(QByteArrayView argument)
+{
+    for (char c : argument) {
+        if (c == ' ' || c == '\t' || c == '"')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString memoTextFromFile(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes = bytes.first(nul);
+
+    QByteArray text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') {
+            text += "\r\n";
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n') {
+            text += "\r\n";
+        } else {
+            text += c;
+        }
+    }
+    return platform::ansi::toUnicode(text);
+}
+
+QByteArray fileBytesFromMemo(QStringView text)
+{
+    return platform::ansi::fromUnicode(text);
+}
+
+QByteArray projectAccessFile(QStringView name, QStringView path)
+{
+    const QByteArray userFile = platform::ansi::fromUnicode(path) + ".htpasswd";
+    QByteArray file = "AuthType Basic\r\n";
+    file += "AuthName " + quoted(realmExpression(platform::ansi::fromUnicode(name))) + "\r\n";
+    file += "AuthUserFile " + (needsQuotes(userFile) ? quoted(userFile) : userFile) + "\r\n";
+    file += "require valid-user\r\n";
+    return file;
+}
+
+} // namespace htaccess

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The access file as text: the editor's load and save rules and the file a new project writes.
+// Bytes on disk are Windows-1252 characters on screen and in the fields.
+namespace htaccess {
+
+// The largest file the editor loads; the memo would hold more, but nobody edits such a file by
+// hand.
+constexpr qint64 MemoCapacity = qint64(64) * 1024 * 1024;
+
+// The memo's text for a file: every line break (CR LF, lone CR, lone LF) becomes CR LF, so LF CR
+// gives two breaks; the text ends before the first NUL.
+QString memoTextFromFile(QByteArrayView bytes);
+
+// The file's bytes for the memo's text, nothing added or removed.
+QByteArray fileBytesFromMemo(QStringView text);
+
+// The four lines of a new project's ".htaccess", each ended by CR LF. A name or path that Apache
+// would read differently from what was typed is quoted and escaped; any other goes in unchanged.
+QByteArray projectAccessFile(QStringView name, QStringView path);
+
+} // namespace htaccess

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+class QTranslator;
+
+namespace desktop {
+
+// Where Debian's qt6-translations-l10n puts Qt's own catalogues.
+QString qtTranslationsDirectory();
+
+// Loads Qt's German texts (standard dialogs, edit-field context menus) into translator. False when
+// the catalogue is missing or unreadable: the program then runs with Qt's English texts.
+bool loadQtGerman(QTranslator& translator, const QString& directory = qtTranslationsDirectory());
+
+// The program's icon in every size the resources hold.
+QIcon applicationIcon();
+
+} // namespace desktop

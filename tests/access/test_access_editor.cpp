@@ -1,0 +1,298 @@
+#include "AccessText.h"
+#include "MainWindowFixture.h"
+#include "TOpenDialog.h"
+
+#include <QFile>
+#include <QImage>
+
+using namespace testing_support;
+
+namespace {
+
+QByteArray bytes(const char* text, std::size_t size)
+{
+    return QByteArray(text, qsizetype(size));
+}
+
+const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
+
+class AccessEditor : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        window().accessbuttonClick();
+    }
+
+    TFlatMemo& memo() { return *window().flatmemo; }
+
+    void open(const QString& fileName)
+    {
+        dialogs.pickFile(fileName);
+        window().SpeedButton2Click();
+    }
+    // As the user types: the memo's own change, which sets the modified mark.
+    void type(const QString& text)
+    {
+        memo().setFocus();
+        memo().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&memo(), text);
+    }
+    bool saveEnabledAfterTick()
+    {
+        QTest::qWait(150);
+        return window().SpeedButton3->isEnabled();
+    }
+    QString prompt(const QString& fileName)
+    {
+        return "Die Datei " + fileName +
+               " wurde bearbeitet!\n\rMöchten Sie die Änderung speichern?";
+    }
+};
+
+} // namespace
+
+TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsByItsCaption)
+{
+    EXPECT_EQ(window().width(), 641);
+    EXPECT_EQ(window().accessbutton->text(), "hta&ccess <<");
+    const QRect editor = memo().geometry().united(window().GroupBox4->geometry());
+    EXPECT_LE(editor.right(), window().width());
+
+    pressAlt(Qt::Key_C);
+    EXPECT_EQ(window().width(), 304);
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+
+    pressAlt(Qt::Key_C);
+    EXPECT_EQ(window().width(), 641);
+
+    // Any other caption is neither state.
+    window().accessbutton->setText("htaccess");
+    window().accessbuttonClick();
+    EXPECT_EQ(window().width(), 641);
+    EXPECT_EQ(window().accessbutton->text(), "htaccess");
+    EXPECT_EQ(dialogs.records().size(), 0u);
+}
+
+TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
+{
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b) {
+        if (b != '\r' && b != '\n')
+            everyByte += char(b);
+    }
+    const struct
+    {
+        const char* row;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"lf", "a\nb\n", "a\r\nb\r\n"},
+        {"cr", "a\rb\r", "a\r\nb\r\n"},
+        {"cr lf", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"lf cr", "a\n\rb", "a\r\n\r\nb"},
+        {"cr cr lf", "a\r\r\nb", "a\r\n\r\nb"},
+        {"nul", bytes("a\r\nb\0c\r\n", 8), "a\r\nb"},
+        {"no final break", "a\r\nb", "a\r\nb"},
+        {"only breaks", "\n\n", "\r\n\r\n"},
+        {"empty", "", ""},
+        {"every other byte", everyByte, everyByte},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        // Unsaved changes are replaced without a question.
+        type("unsaved");
+        writeBytes(folder->file(".htaccess"), c.file);
+        open(folder->file(".htaccess"));
+        EXPECT_FALSE(memo().Modified());
+        EXPECT_EQ(memo().Text(), htaccess::memoTextFromFile(c.saved));
+
+        window().SpeedButton3Click();
+        EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
+    }
+    EXPECT_EQ(dialogs.texts(Kind::Message), QStringList());
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
+}
+
+TEST_F(AccessEditor, TypedLineBreaksAreSavedAsCrLf)
+{
+    writeBytes(".htaccess", "AuthType Basic\n");
+    open(folder->file(".htaccess"));
+    type("x");
+    QTest::keyClick(&memo(), Qt::Key_Return);
+    type("y");
+    QTest::keyClick(&memo(), Qt::Key_Return, Qt::ShiftModifier);
+    type("z");
+    window().SpeedButton3Click();
+    EXPECT_EQ(readBytes(".htaccess"), "AuthType Basic\r\nx\r\ny\r\nz");
+}
+
+TEST_F(AccessEditor, SaveIsEnabledExactlyWhileThereAreUnsavedChanges)
+{
+    EXPECT_FALSE(saveEnabledAfterTick());
+    type("abc");
+    EXPECT_TRUE(saveEnabledAfterTick());
+
+    // No file was ever picked: the save fails, the text stays, the mark goes.
+    pressAlt(Qt::Key_H);
+    EXPECT_EQ(messages(), QStringList{SaveFailed});
+    EXPECT_EQ(memo().Text(), "abc");
+    EXPECT_FALSE(memo().Modified());
+    EXPECT_FALSE(saveEnabledAfterTick());
+
+    // Collapsed, the timer goes on all the same.
+    window().accessbuttonClick();
+    type("d");
+    EXPECT_TRUE(saveEnabledAfterTick());
+}
+
+TEST_F(AccessEditor, CollapsingWithUnsavedChangesAsksWhetherToSave)
+{
+    const struct
+    {
+        const char* row;
+        bool picked;
+        ModalResult answer;
+        QStringList messages;
+        QString text;
+        bool modified;
+        QByteArray onDisk;
+    } cases[] = {
+        {"yes", true, ModalResult::Yes, {}, "alt neu", false, "alt neu"},
+        {"yes, save fails", false, ModalResult::Yes, {SaveFailed}, "", false, "alt"},
+        {"no", true, ModalResult::No, {}, "alt neu", true, "alt"},
+        {"title bar", true, ModalResult::Cancel, {}, "alt neu", true, "alt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        writeBytes(folder->file(".htaccess"), "alt");
+        const QString current = c.picked ? folder->file(".htaccess") : QString();
+        if (c.picked)
+            open(current);
+        else
+            memo().setText("alt");
+        window().open_access->setFileName(current);
+        type(" neu");
+        dialogs.answer(c.answer);
+
+        window().accessbuttonClick();
+
+        ASSERT_EQ(dialogs.records().size(), (c.picked ? 2u : 1u) + c.messages.size());
+        const auto& asked = dialogs.records()[c.picked ? 1 : 0];
+        EXPECT_EQ(asked.title, "Bestätigung");
+        EXPECT_EQ(asked.text, prompt(current));
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(window().width(), 304);
+        EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+        EXPECT_EQ(memo().Text(), c.text);
+        EXPECT_EQ(memo().Modified(), c.modified);
+        EXPECT_EQ(readBytes(folder->file(".htaccess")), c.onDisk);
+
+        // Expanding shows the memo as it was; only a changed one asks again.
+        window().accessbuttonClick();
+        EXPECT_EQ(memo().Text(), c.text);
+        dialogs.clear();
+        if (c.modified)
+            dialogs.answer(ModalResult::No);
+        window().accessbuttonClick();
+        EXPECT_EQ(dialogs.records().size(), c.modified ? 1u : 0u);
+        dialogs.clear();
+        window().accessbuttonClick();
+        memo().setText(QString());
+    }
+}
+
+TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
+{
+    QDir().mkdir("folder.htaccess");
+    QFile large("large.htaccess");
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    large.write("abc");
+    ASSERT_TRUE(large.resize(htaccess::MemoCapacity + 1));
+    large.close();
+
+    const struct
+    {
+        const char* row;
+        QString typed;
+        QString picked;
+    } cases[] = {
+        {"missing, typed", "neu", folder->file("neu.htaccess")},
+        {"a folder", "folder", folder->file("folder.htaccess")},
+        {"larger than the memo", "large.htaccess", folder->file("large.htaccess")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        QDir::setCurrent(folder->path());
+        memo().setText("vorher");
+        type("!");
+
+        open(c.typed);
+
+        EXPECT_EQ(messages(), QStringList{c.picked + " nicht gefunden"});
+        EXPECT_EQ(memo().Text(), "");
+        EXPECT_FALSE(memo().Modified());
+        EXPECT_EQ(window().open_access->FileName(), c.picked);
+    }
+
+    // A file of exactly the memo's capacity still loads.
+    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), htaccess::MemoCapacity));
+    dialogs.clear();
+    open(folder->file("large.htaccess"));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(memo().Text(), "abc");
+
+    // Cancelled: nothing changes, not even the current access file.
+    type("x");
+    dialogs.cancelFile();
+    window().SpeedButton2Click();
+    EXPECT_EQ(memo().Text(), "abcx");
+    EXPECT_TRUE(memo().Modified());
+    EXPECT_EQ(window().open_access->FileName(), folder->file("large.htaccess"));
+}
+
+TEST_F(AccessEditor, TheMemoDrawsAThinBlackFrameOnButtonFaceAndKeepsAltLettersOut)
+{
+    const QColor face = window().palette().color(QPalette::Button);
+    EXPECT_EQ(memo().ColorBorder(), QColor(Qt::black));
+    EXPECT_EQ(memo().ColorFlat(), face);
+    EXPECT_EQ(memo().ColorFocused(), face);
+    EXPECT_EQ(memo().lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    type("text");
+    for (bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "at rest");
+        if (!focused)
+            memo().clearFocus();
+        const QImage image = memo().grab().toImage();
+        const int w = image.width();
+        const int h = image.height();
+        for (QPoint border : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(0, h / 2),
+                              QPoint(w - 1, h - 1), QPoint(w / 2, h - 1)})
+            EXPECT_EQ(image.pixelColor(border), QColor(Qt::black))
+                << border.x() << "," << border.y();
+        for (QPoint inside : {QPoint(1, 1), QPoint(2, h / 2), QPoint(w / 2, 2),
+                              QPoint(w / 2, h - 3), QPoint(w / 2, h - 20)})
+            EXPECT_EQ(image.pixelColor(inside), face) << inside.x() << "," << inside.y();
+    }
+
+    // Alt with a letter no button has is not typed; Tab moves the focus on.
+    type("");
+    QTest::keyClick(&memo(), Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(&memo(), Qt::Key_Tab);
+    EXPECT_EQ(memo().Text(), "text");
+    EXPECT_FALSE(memo().hasFocus());
+
+    // An accelerator works while the memo has the focus; no letter reaches the text.
+    dialogs.answer(ModalResult::No);
+    type("");
+    pressAlt(Qt::Key_C);
+    EXPECT_EQ(window().width(), 304);
+    EXPECT_EQ(memo().Text(), "text");
+}

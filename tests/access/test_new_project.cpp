@@ -1,0 +1,338 @@
+#include "MainWindowFixture.h"
+#include "new_project.h"
+#include "PasswordList.h"
+#include "TOpenDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
+#include <sys/stat.h>
+
+using namespace testing_support;
+
+namespace {
+
+const QByteArray DefaultAccessFile = "AuthType Basic\r\n"
+                                     "AuthName \"Intern\"\r\n"
+                                     "AuthUserFile /home/username/htdocs/.htpasswd\r\n"
+                                     "require valid-user\r\n";
+
+QString question(const char* fileName)
+{
+    return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
+        .arg(QLatin1String(fileName));
+}
+
+class NewProject : public MainWindowFixture
+{
+protected:
+    Tnew_project_form& dialog() { return *new_project_form; }
+
+    void showDialog(const QString& name)
+    {
+        window().SpeedButton1Click();
+        dialog().name->setText(name);
+    }
+    // Its accelerators need it to be the active window, as a shown dialog soon is.
+    void pressAltInDialog(Qt::Key key)
+    {
+        // Not qWaitForWindowActive(): a tool window counts as active while its parent is.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &dialog(); }));
+        QTest::keyClick(&dialog(), key, Qt::AltModifier);
+        QTest::qWait(200);
+    }
+    // Through the button's guarded connection, as a click runs it.
+    void create() { dialog().SpeedButton1->click(); }
+    QString currentPasswordFile() { return window().open_passwd->FileName(); }
+};
+
+} // namespace
+
+TEST_F(NewProject, WritesBothFilesAndHandsTheEmptyPasswordFileOver)
+{
+    window().passwordList().add("old:1");
+    pressAlt(Qt::Key_P);
+    ASSERT_TRUE(dialog().isVisible());
+    EXPECT_EQ(QGuiApplication::focusWindow(), dialog().windowHandle());
+    EXPECT_EQ(dialog().windowHandle()->transientParent(), window().windowHandle());
+    EXPECT_EQ(dialog().size(), QSize(241, 153));
+    EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize());
+    EXPECT_EQ(dialog().windowFlags() &
+                  (Qt::WindowType_Mask | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+              Qt::Tool);
+    const QRect main = window().frameGeometry();
+    const QRect own = dialog().frameGeometry();
+    EXPECT_EQ(own.topLeft(), QPoint(main.left() + (main.width() - own.width()) / 2,
+                                    main.top() + (main.height() - own.height()) / 2));
+
+    QTest::keyClicks(dialog().name, "Intern");
+    create();
+
+    EXPECT_EQ(readBytes(folder->file(".htaccess")), DefaultAccessFile);
+    EXPECT_EQ(readBytes(folder->file(".htpasswd")), "");
+    EXPECT_EQ(shownLines(), QStringList());
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+    EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_TRUE(dialog().isHidden());
+    EXPECT_EQ(dialogs.records().size(), 0u);
+
+    // The next showing offers the last texts again, where the dialog was left.
+    dialog().move(20, 30);
+    window().SpeedButton1Click();
+    EXPECT_EQ(dialog().pos(), QPoint(20, 30));
+    EXPECT_EQ(dialog().name->text(), "Intern");
+    EXPECT_EQ(dialog().pfad->text(), "/home/username/htdocs/");
+}
+
+TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
+{
+    const QByteArray oldAccess = "AuthName alt\n";
+    const QByteArray oldUsers = "b:2\r\na:1\r\n";
+    const struct
+    {
+        const char* row;
+        bool accessExists;
+        bool usersExist;
+        std::vector<ModalResult> answers;
+        QStringList questions;
+        QByteArray access;
+        QByteArray users;
+        QStringList shown;
+    } cases[] = {
+        {"access yes",
+         true,
+         false,
+         {ModalResult::Yes},
+         {question(".htaccess")},
+         DefaultAccessFile,
+         "",
+         {}},
+        {"access no", true, false, {ModalResult::No}, {question(".htaccess")}, oldAccess, "", {}},
+        {"users yes",
+         false,
+         true,
+         {ModalResult::Yes},
+         {question(".htpasswd")},
+         DefaultAccessFile,
+         "",
+         {}},
+        {"users no",
+         false,
+         true,
+         {ModalResult::No},
+         {question(".htpasswd")},
+         DefaultAccessFile,
+         oldUsers,
+         {"a:1", "b:2"}},
+        {"both closed by the title bar",
+         true,
+         true,
+         {ModalResult::Cancel, ModalResult::Cancel},
+         {question(".htaccess"), question(".htpasswd")},
+         oldAccess,
+         oldUsers,
+         {"a:1", "b:2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        QFile::remove(".htaccess");
+        QFile::remove(".htpasswd");
+        if (c.accessExists)
+            writeBytes(".htaccess", oldAccess);
+        if (c.usersExist)
+            writeBytes(".htpasswd", oldUsers);
+        for (ModalResult answer : c.answers)
+            dialogs.answer(answer);
+
+        showDialog("Intern");
+        create();
+
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation), c.questions);
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(readBytes(folder->file(".htaccess")), c.access);
+        EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.users);
+        EXPECT_EQ(shownLines(), c.shown);
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
+        EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+        EXPECT_FALSE(dialog().isVisible());
+    }
+}
+
+TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndStaysRelative)
+{
+    QDir(folder->path()).mkpath("site/intern");
+    QDir(folder->path()).mkpath("other");
+    writeBytes(folder->file("site/intern/.htpasswd"), "a:1\r\n");
+    writeBytes(folder->file("other/.htaccess"), "");
+    writeBytes(folder->file("other/.htpasswd"), "z:9\r\n");
+
+    openPasswordFile(folder->file("site/intern/.htpasswd"));
+    dialogs.answer(ModalResult::No);
+    showDialog("Intern");
+    create();
+    EXPECT_EQ(readBytes(folder->file("site/intern/.htaccess")), DefaultAccessFile);
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+
+    // A pick in the access editor moves the current directory, and the password file with it.
+    dialogs.pickFile(folder->file("other/.htaccess"));
+    window().SpeedButton2Click();
+    window().refreshClick();
+    EXPECT_EQ(shownLines(), QStringList{"z:9"});
+    EXPECT_EQ(entries(folder->path()), (QStringList{"other", "site"}));
+}
+
+TEST_F(NewProject, ACreationThatFailsStopsTheSequenceAtTheDefaultErrorBox)
+{
+    const struct
+    {
+        const char* row;
+        const char* folderName;
+        QString error;
+        QStringList left;
+    } cases[] = {
+        {"access", ".htaccess", "Datei .htaccess kann nicht erstellt werden.", {".htaccess"}},
+        {"users",
+         ".htpasswd",
+         "Datei .htpasswd kann nicht erstellt werden.",
+         {".htaccess", ".htpasswd"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        ScratchFolder scratch;
+        QDir().mkdir(c.folderName);
+        window().passwordList().clear();
+        window().passwordList().add("x:1");
+        window().setCurrentPasswordFile("alt");
+
+        showDialog("Intern");
+        create();
+
+        EXPECT_EQ(errors(), QStringList{c.error});
+        EXPECT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(entries(scratch.path()), c.left);
+        EXPECT_TRUE(dialog().isVisible());
+        EXPECT_EQ(dialog().name->text(), "Intern");
+        EXPECT_EQ(shownLines(), QStringList{"x:1"});
+        EXPECT_EQ(countLabel(), "0  Benutzer"); // never refreshed
+        EXPECT_EQ(currentPasswordFile(), "alt");
+    }
+}
+
+TEST_F(NewProject, AnOverwriteThatFailsLeavesTheOldFileAndGoesOn)
+{
+    const QByteArray oldAccess = "AuthName alt\r\n";
+    const QByteArray oldUsers = "a:1\r\n";
+    writeBytes(".htaccess", oldAccess);
+    writeBytes(".htpasswd", oldUsers);
+    ASSERT_EQ(::chmod(".htpasswd", 0444), 0);
+    dialogs.answer(ModalResult::Yes);
+    dialogs.answer(ModalResult::Yes);
+
+    // The new access file is longer than the disk takes: it would stop part-way.
+    showDialog(QString(300, QLatin1Char('n')));
+    {
+        FileSizeLimit limit(100);
+        create();
+    }
+
+    EXPECT_EQ(messages(), QStringList(2, "Datei konnte nicht erstellt werden !"));
+    EXPECT_EQ(readBytes(".htaccess"), oldAccess);
+    EXPECT_EQ(readBytes(".htpasswd"), oldUsers);
+    EXPECT_EQ(entries(folder->path()), (QStringList{".htaccess", ".htpasswd"}));
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(countLabel(), "1  Benutzer");
+    EXPECT_FALSE(dialog().isVisible());
+}
+
+TEST_F(NewProject, APasswordFileThatCannotBeLoadedIsReportedAndTheListEmptied)
+{
+    // Counts as an existing file but is no regular file to read.
+    ASSERT_EQ(::mkfifo(".htpasswd", 0644), 0);
+    window().passwordList().add("x:1");
+    window().setCurrentPasswordFile("alt");
+    dialogs.answer(ModalResult::No);
+
+    showDialog("Intern");
+    create();
+
+    EXPECT_EQ(messages(), QStringList{".htpasswd konnte nicht erstellt werden"});
+    EXPECT_EQ(shownLines(), QStringList());
+    EXPECT_EQ(countLabel(), "0  Benutzer");
+    EXPECT_EQ(currentPasswordFile(), "alt");
+    EXPECT_FALSE(dialog().isVisible());
+}
+
+TEST_F(NewProject, AnEmptyNameWritesNothingAndKeepsTheDialogOpen)
+{
+    showDialog("");
+    create();
+    EXPECT_EQ(messages(),
+              QStringList{"Bitte geben Sie einen Namen für den geschützten Bereich ein."});
+    EXPECT_EQ(entries(folder->path()), QStringList());
+    EXPECT_TRUE(dialog().isVisible());
+}
+
+TEST_F(NewProject, TheEscapedNameAndQuotedPathReachTheFile)
+{
+    showDialog("Bereich \"Intern\"");
+    dialog().pfad->setText("/srv/mein ort/");
+    create();
+    EXPECT_EQ(readBytes(".htaccess"), "AuthType Basic\r\n"
+                                      "AuthName \"Bereich \\\"Intern\\\"\"\r\n"
+                                      "AuthUserFile \"/srv/mein ort/.htpasswd\"\r\n"
+                                      "require valid-user\r\n");
+}
+
+TEST_F(NewProject, AbbrechenResetsTheFieldsAndWritesNothing)
+{
+    showDialog("Intern");
+    dialog().pfad->setText("/srv/");
+    pressAltInDialog(Qt::Key_A);
+
+    EXPECT_FALSE(dialog().isVisible());
+    EXPECT_EQ(entries(folder->path()), QStringList());
+    // Back in the main window, as the user is to click "Neues Projekt" again: the offscreen
+    // platform moves the activation nowhere when a window hides.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window(); }));
+    window().SpeedButton1Click();
+    EXPECT_EQ(dialog().name->text(), "");
+    EXPECT_EQ(dialog().pfad->text(), "/home/username/htdocs/");
+
+    // Alt+E, as the other accelerator of the dialog.
+    dialog().name->setText("Intern");
+    pressAltInDialog(Qt::Key_E);
+    EXPECT_EQ(readBytes(".htaccess"), DefaultAccessFile);
+    EXPECT_EQ(dialog().name->text(), "Intern");
+}
+
+TEST_F(NewProject, TheFieldsRefuseLineBreaksAndCharactersWithoutAWindows1252Byte)
+{
+    const struct
+    {
+        const char* row;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"windows-1252", QStringLiteral("Bürö €"), QStringLiteral("xBürö €")},
+        {"outside", QStringLiteral("a→b"), QStringLiteral("x")},
+        {"lf", QStringLiteral("a\nb"), QStringLiteral("x")},
+        {"cr", QStringLiteral("a\rb"), QStringLiteral("x")},
+    };
+    showDialog("");
+    for (QLineEdit* field : {dialog().name, dialog().pfad}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.row);
+            field->setText("x");
+            QGuiApplication::clipboard()->setText(c.pasted);
+            field->paste();
+            EXPECT_EQ(field->text(), c.kept);
+        }
+    }
+}

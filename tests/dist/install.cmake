@@ -1,0 +1,36 @@
+# Installs the build into a fresh PREFIX and compares what lands there with EXPECTED ("|"-separated
+# paths below PREFIX): nothing missing, nothing extra, and each PNG icon as large as its folder says.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed (exit ${status}):\n${output}")
+endif()
+
+string(REPLACE "|" ";" expected "${EXPECTED}")
+file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE ${PREFIX} ${PREFIX}/*)
+set(missing ${expected})
+list(REMOVE_ITEM missing ${found})
+set(extra ${found})
+list(REMOVE_ITEM extra ${expected})
+if(missing OR extra)
+  list(JOIN missing "\n  " missing)
+  list(JOIN extra "\n  " extra)
+  message(FATAL_ERROR "Installed files differ.\nMissing:\n  ${missing}\nNot expected:\n  ${extra}")
+endif()
+
+foreach(path IN LISTS found)
+  if(path MATCHES "/([0-9]+)x([0-9]+)/apps/[^/]+\\.png$")
+    set(want "${CMAKE_MATCH_1}x${CMAKE_MATCH_2}")
+    # Width and height are the big-endian words at offset 16, in the IHDR chunk.
+    file(READ ${PREFIX}/${path} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 width)
+    string(SUBSTRING "${header}" 8 8 height)
+    math(EXPR width "0x${width}")
+    math(EXPR height "0x${height}")
+    if(NOT "${width}x${height}" STREQUAL want)
+      message(FATAL_ERROR "${path} is ${width}x${height}")
+    endif()
+  endif()
+endforeach()
+message("Installed as expected:\n  ${found}")

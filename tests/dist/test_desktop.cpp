@@ -1,0 +1,105 @@
+// Qt's own texts as the program loads them: German in the standard dialogs and the edit fields'
+// context menus, and Qt's English when the catalogue is missing. The icon from the resources.
+
+#include "Desktop.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace {
+
+// Installed for one test only, so the other tests see Qt untranslated.
+class InstalledTranslator
+{
+public:
+    explicit InstalledTranslator(QTranslator& translator) : m_translator(translator)
+    {
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    ~InstalledTranslator() { QCoreApplication::removeTranslator(&m_translator); }
+
+private:
+    QTranslator& m_translator;
+};
+
+// The menu belongs to the edit, so it is read while the edit lives.
+template <typename Edit> QStringList contextMenuTexts()
+{
+    Edit edit;
+    QStringList texts;
+    for (const QAction* action : edit.createStandardContextMenu()->actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+}
+
+struct MenuCase
+{
+    const char* name;
+    QStringList (*texts)();
+};
+
+void PrintTo(const MenuCase& menuCase, std::ostream* out)
+{
+    *out << menuCase.name;
+}
+
+class QtGermanMenu : public testing::TestWithParam<MenuCase>
+{
+};
+
+TEST_P(QtGermanMenu, SpeaksGerman)
+{
+    const QStringList english = GetParam().texts();
+    ASSERT_TRUE(english.contains(QStringLiteral("&Copy"))) << english.join(u' ').toStdString();
+
+    QTranslator translator;
+    ASSERT_TRUE(desktop::loadQtGerman(translator));
+    const InstalledTranslator installed(translator);
+    const QStringList german = GetParam().texts();
+    EXPECT_EQ(german,
+              (QStringList{QStringLiteral("&Rückgängig"), QStringLiteral("Wieder&herstellen"),
+                           QStringLiteral("&Ausschneiden"), QStringLiteral("&Kopieren"),
+                           QStringLiteral("Einf&ügen"), QStringLiteral("Löschen"),
+                           QStringLiteral("Alles auswählen")}))
+        << german.join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, QtGermanMenu,
+    testing::Values(MenuCase{"LineEdit", contextMenuTexts<QLineEdit>},
+                    MenuCase{"PlainTextEdit", contextMenuTexts<QPlainTextEdit>}),
+    [](const testing::TestParamInfo<MenuCase>& info) { return info.param.name; });
+
+TEST(QtGerman, FileDialogSpeaksGerman)
+{
+    QTranslator translator;
+    ASSERT_TRUE(desktop::loadQtGerman(translator));
+    const InstalledTranslator installed(translator);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+}
+
+TEST(QtGerman, MissingCatalogueLeavesQtEnglish)
+{
+    const QTemporaryDir empty;
+    QTranslator translator;
+    EXPECT_FALSE(desktop::loadQtGerman(translator, empty.path()));
+    EXPECT_TRUE(translator.isEmpty());
+}
+
+TEST(ApplicationIcon, HoldsEverySizeFromTheResources)
+{
+    const QIcon icon = desktop::applicationIcon();
+    EXPECT_EQ(icon.availableSizes(),
+              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+}
+
+} // namespace
