@@ -7,7 +7,7 @@
 #define FUZZ_CHECK(condition, message)                                                             \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n  (%s)\n", __FILE__, __LINE__,    \
+            std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n  (%s)\n", __FILE__, __LINE__,     \
                          message, #condition);                                                     \
             std::abort();                                                                          \
         }                                                                                          \

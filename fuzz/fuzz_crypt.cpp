@@ -63,10 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Elsewhere through the rules libcrypt is known to differ by: only the first 8 bytes count, a
     // NUL counts as 0x80 (no key bits, not the end), a salt hashes as the alphabet equivalent of
     // its first two characters, an empty salt as "..".
-    const bool libcryptTakesItAsItIs = password.size() <= 8 &&
-                                       password.find('\0') == std::string::npos &&
-                                       salt.size() == 2 && inAlphabet(salt[0]) &&
-                                       inAlphabet(salt[1]);
+    const bool libcryptTakesItAsItIs =
+        password.size() <= 8 && password.find('\0') == std::string::npos && salt.size() == 2 &&
+        inAlphabet(salt[0]) && inAlphabet(salt[1]);
     std::string expected;
     if (libcryptTakesItAsItIs) {
         expected = libcrypt(password, salt);
