@@ -1,0 +1,87 @@
+// The password file's load and save: the line rules on any bytes, and the sorted list over them.
+#include "FuzzCheck.h"
+#include "LineCollator.h"
+#include "LineList.h"
+#include "PasswordList.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+using namespace passwords;
+
+namespace {
+
+// The line rules written differently from forEachLine, to compare against: the text before the
+// first NUL cut at every CR LF, lone CR and lone LF; an empty piece after the last cut is no line.
+QList<QByteArray> cutAtBreaks(QByteArrayView input)
+{
+    const qsizetype nul = input.indexOf('\0');
+    const QByteArrayView text = nul < 0 ? input : input.first(nul);
+    QList<QByteArray> pieces{QByteArray()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            pieces.last().append(c);
+            continue;
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        pieces.append(QByteArray());
+    }
+    if (pieces.last().isEmpty())
+        pieces.removeLast();
+    return pieces;
+}
+
+bool isLinesJoinedByCrLf(const QByteArray& saved, const QList<QByteArray>& lines)
+{
+    qsizetype pos = 0;
+    for (const QByteArray& line : lines) {
+        if (saved.mid(pos, line.size()) != line || saved.mid(pos + line.size(), 2) != "\r\n")
+            return false;
+        pos += line.size() + 2;
+    }
+    return pos == saved.size();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    const QList<QByteArray> lines = splitLines(input);
+    FUZZ_CHECK(lines == cutAtBreaks(input), "load splits the lines by the line rules");
+    for (const QByteArray& line : lines)
+        FUZZ_CHECK(!line.contains('\r') && !line.contains('\n') && !line.contains('\0'),
+                   "no line holds a CR, LF or NUL");
+
+    const QByteArray saved = joinLines(lines);
+    FUZZ_CHECK(isLinesJoinedByCrLf(saved, lines), "save writes each line followed by CR LF");
+    FUZZ_CHECK(splitLines(saved) == lines, "loading what was saved gives the same lines");
+
+    // The list sorts by sort keys; a stable sort by the collator's comparison must agree.
+    static const LineCollator collator;
+    QList<QByteArray> sorted = lines;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QByteArray& a, const QByteArray& b) {
+        return collator.compare(a, b) < 0;
+    });
+
+    static PasswordList list;
+    list.setText(input.toByteArray());
+    FUZZ_CHECK(list.lines() == sorted, "setText sorts the lines, equal ones in file order");
+    FUZZ_CHECK(list.text() == joinLines(sorted), "text() is the sorted lines joined by CR LF");
+
+    static PasswordList reloaded;
+    reloaded.setText(list.text());
+    FUZZ_CHECK(reloaded.lines() == sorted, "loading the list's own text gives the same list");
+
+    // Adding the lines one by one in file order ends in the same list as one load.
+    static PasswordList added;
+    added.clear();
+    for (const QByteArray& line : lines)
+        added.add(line);
+    FUZZ_CHECK(added.lines() == sorted, "adds in file order give the loaded list");
+    return 0;
+}
