@@ -28,6 +28,9 @@ Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidg
     // A tool window with a caption and nothing else in it: its two buttons close it.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Bevel1->size());
+    // The labels size themselves to their text, whatever the font in use.
+    for (QLabel* label : {Label1, Label2, Label3})
+        label->adjustSize();
     // Not a child widget of the main window: Qt lets the accelerators of a tool window's parent
     // act while the tool window is active, and "Öffn&en" would take Alt+E from "&Erstellen". As
     // the main window's transient it still stays above it and never keeps the program running.
