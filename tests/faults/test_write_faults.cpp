@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <QFile>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -50,6 +51,20 @@ private:
     std::optional<FileSizeLimit> m_limit;
 };
 
+// Mounts made from here on are this test program's own: the rest of the system never sees them,
+// and they go with the program even when it crashes. Empty when that holds; otherwise why not.
+QString privateMounts()
+{
+    static const QString failure = []() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace of its own: %1").arg(std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mounts stay shared: %1").arg(std::strerror(errno));
+        return {};
+    }();
+    return failure;
+}
+
 // A tmpfs over the folder, unmounted by the destructor whatever the test did.
 class Tmpfs
 {
@@ -57,6 +72,8 @@ public:
     // Empty when it was mounted; otherwise why not.
     QString mount(const QString& folder, const char* options)
     {
+        if (const QString failure = privateMounts(); !failure.isEmpty())
+            return failure;
         m_folder = QFile::encodeName(folder);
         if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
             return QStringLiteral("cannot mount a tmpfs: %1").arg(std::strerror(errno));
