@@ -289,6 +289,11 @@ protected:
             writeBytes(".htaccess", "AuthName alt\r\n");
             writeBytes(".htpasswd", "a:1\r\n");
         };
+        const auto openAccessFile = [this] {
+            writeBytes(".htaccess", "AuthName alt\r\n");
+            dialogs.pickFile(site + "/.htaccess");
+            window().SpeedButton2Click();
+        };
         return {
             {.name = "save",
              .target = ".htpasswd",
@@ -357,12 +362,7 @@ protected:
              .written = [] { return QByteArray(); }},
             {.name = "editor save",
              .target = ".htaccess",
-             .prepare =
-                 [this] {
-                     writeBytes(".htaccess", "AuthName alt\r\n");
-                     dialogs.pickFile(site + "/.htaccess");
-                     window().SpeedButton2Click();
-                 },
+             .prepare = openAccessFile,
              .act =
                  [this] {
                      window().flatmemo->setText(QString(30000, QLatin1Char('x')));
@@ -370,6 +370,21 @@ protected:
                      window().flatmemo->setModified(true);
                      window().Timer1Timer();
                      window().SpeedButton3->click();
+                 },
+             .createFailure = message,
+             .writeFailure = message,
+             .written = [this] { return htaccess::fileBytesFromMemo(window().flatmemo->Text()); }},
+            {.name = "editor, save on collapse",
+             .target = ".htaccess",
+             .prepare = openAccessFile,
+             .act =
+                 [this] {
+                     if (window().accessbutton->text() == Tmain_form::ExpandCaption)
+                         window().accessbutton->click();
+                     window().flatmemo->setText(QString(30000, QLatin1Char('x')));
+                     window().flatmemo->setModified(true);
+                     dialogs.answer(ModalResult::Yes);
+                     window().accessbutton->click();
                  },
              .createFailure = message,
              .writeFailure = message,
