@@ -102,7 +102,7 @@ private:
     bool m_mounted = false;
 };
 
-// A disk that is really full: a tmpfs of four pages, which every write of a place outgrows.
+// A disk that really fills: a tmpfs of four pages, which every write of a place outgrows.
 class FullDiskFault final : public Fault
 {
 public:
