@@ -26,6 +26,24 @@ bool mayReplace(const QFileInfo& target)
            ::access(path.constData(), W_OK) == 0;
 }
 
+bool folderTakesNewFiles(const QFileInfo& target)
+{
+    const QString folder = QFileInfo(target.canonicalFilePath()).absolutePath();
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+// There is no other place to write: a failure part-way leaves the file part-written.
+void writeInPlace(const QString& fileName, QByteArrayView bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw EFCreateError(fileName);
+    const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        throw EWriteError();
+}
+
 } // namespace
 
 bool fileExists(const QString& fileName)
@@ -62,11 +80,16 @@ void writeFileSafely(const QString& fileName, QByteArrayView bytes)
         throw EFCreateError(fileName);
 
     QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
     // Unbuffered: Qt's buffered flush takes a short write (a full disk, a file size limit) for
     // success, and the file would be replaced by its first part.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Not QSaveFile's own fallback: it takes only EACCES, and an immutable or append-only
+        // folder refuses new files with EPERM, even to root.
+        if (!target.exists() || folderTakesNewFiles(target))
+            throw EFCreateError(fileName);
+        writeInPlace(fileName, bytes);
+        return;
+    }
     const bool written = file.write(bytes.data(), bytes.size()) == bytes.size();
     if (!written)
         file.cancelWriting();

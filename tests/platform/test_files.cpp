@@ -28,6 +28,15 @@ mode_t modeOf(const QString& fileName)
     return st.st_mode & 07777;
 }
 
+ino_t inodeOf(const QString& fileName)
+{
+    struct stat st
+    {
+    };
+    stat(QFile::encodeName(fileName).constData(), &st);
+    return st.st_ino;
+}
+
 } // namespace
 
 TEST_F(SafeWriter, CreatesAndReplacesWholeFiles)
@@ -86,13 +95,17 @@ TEST_F(SafeWriter, AFullDiskLeavesTheOldFileAndNoTemporaryFile)
 
 TEST_F(SafeWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may create files in any folder";
     writeBytes(target, "old");
-    chmod(QFile::encodeName(folder.path()).constData(), 0555);
+    const ino_t inode = inodeOf(target);
+    NoNewFiles noNewFiles(folder.path());
+    if (!noNewFiles.failure().isEmpty())
+        GTEST_SKIP() << noNewFiles.failure().toStdString();
     writeFileSafely(target, "new");
-    chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    EXPECT_THROW(writeFileSafely(folder.file("other"), "new"), EFCreateError);
+    noNewFiles.release();
     EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(inodeOf(target), inode); // in place, not replaced
+    EXPECT_EQ(entries(folder.path()), QStringList{"target"});
 }
 
 TEST(ReadWholeFile, ReadsRegularFilesOnly)

@@ -1,7 +1,14 @@
 #include "TestFiles.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <QFile>
 #include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -51,6 +58,54 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_previous);
     std::signal(SIGXFSZ, m_previousHandler);
+}
+
+namespace {
+
+// Sets or clears the immutable attribute, as chattr does; errno tells why it failed.
+bool setImmutable(const QByteArray& folder, bool on)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+}
+
+} // namespace
+
+NoNewFiles::NoNewFiles(const QString& folder) : m_folder(QFile::encodeName(folder))
+{
+    m_immutable = geteuid() == 0;
+    if (m_immutable ? setImmutable(m_folder, true) : ::chmod(m_folder.constData(), 0555) == 0)
+        m_held = true;
+    else
+        m_failure = QStringLiteral("cannot make %1 refuse new files: %2")
+                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+NoNewFiles::~NoNewFiles()
+{
+    release();
+}
+
+void NoNewFiles::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (m_immutable)
+        setImmutable(m_folder, false);
+    else
+        ::chmod(m_folder.constData(), 0755);
 }
 
 } // namespace testing_support

@@ -44,4 +44,25 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
+// The folder admits no new file while the object lives; the files in it stay writable. Root
+// creates files whatever a folder's mode says, so for root the folder is made immutable instead.
+class NoNewFiles
+{
+public:
+    explicit NoNewFiles(const QString& folder);
+    ~NoNewFiles();
+    NoNewFiles(const NoNewFiles&) = delete;
+    NoNewFiles& operator=(const NoNewFiles&) = delete;
+
+    // Empty when the folder refuses new files; otherwise why it could not be made to.
+    const QString& failure() const { return m_failure; }
+    void release();
+
+private:
+    QByteArray m_folder;
+    QString m_failure;
+    bool m_immutable = false;
+    bool m_held = false;
+};
+
 } // namespace testing_support
