@@ -1,7 +1,7 @@
 #include "main.h"
 
-#include "FieldValidator.h"
 #include "Clipboard.h"
+#include "FieldValidator.h"
 #include "Guard.h"
 #include "PasswordList.h"
 #include "TDESCrypt.h"
@@ -103,8 +103,9 @@ void Tmain_form::bindHandlers()
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { list_menu->popup(ListBox1->viewport()->mapToGlobal(pos)); });
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        list_menu->popup(ListBox1->viewport()->mapToGlobal(pos));
+    });
 }
 
 void Tmain_form::FormCreate()

@@ -1,12 +1,11 @@
 // The access side of the main window: the new-project dialog and the access file editor.
 
-#include "main.h"
-
 #include "AccessText.h"
 #include "Dialogs.h"
 #include "FileIO.h"
-#include "TOpenDialog.h"
+#include "main.h"
 #include "new_project.h"
+#include "TOpenDialog.h"
 
 #include <algorithm>
 

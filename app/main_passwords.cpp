@@ -1,8 +1,7 @@
 // The password side of the main window: open, reload and save the password file.
 
-#include "main.h"
-
 #include "Dialogs.h"
+#include "main.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
 

@@ -1,11 +1,10 @@
 // The user commands of the password side: add a user through the add-user panel, delete and copy
 // the selected line, and the clipboard label.
 
-#include "main.h"
-
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "main.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "TDESCrypt.h"

@@ -1,7 +1,7 @@
 #include "Desktop.h"
+#include "main.h"
 #include "Startup.h"
 #include "TApplication.h"
-#include "main.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -23,8 +23,9 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(&qtGerman);
     // The layout was drawn in this font; a Linux desktop rarely has it.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed"),
+                               {QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans Condensed"),
                                 QStringLiteral("DejaVu Sans")});
 
     const std::unique_ptr<Tmain_form> window = createWindows();

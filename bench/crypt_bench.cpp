@@ -1,6 +1,7 @@
 #include "UDESCryp.h"
 
 #include <benchmark/benchmark.h>
+
 #include <crypt.h>
 
 // DES_fcrypt is deprecated in OpenSSL 3 but still the fastest DES crypt around to compare with.

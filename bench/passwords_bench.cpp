@@ -4,12 +4,14 @@
 #include "PasswordList.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <fstream>
+
 #include <QApplication>
 #include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>

@@ -2,9 +2,10 @@
 
 #include "AnsiCodec.h"
 
+#include <unicode/ucol.h>
+
 #include <climits>
 #include <stdexcept>
-#include <unicode/ucol.h>
 
 namespace passwords {
 

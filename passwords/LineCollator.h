@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+
 #include <string>
 
 struct UCollator;

@@ -5,10 +5,11 @@
 #include "FileIO.h"
 #include "LineList.h"
 
-#include <algorithm>
-#include <cstring>
 #include <QFileInfo>
 #include <QSize>
+
+#include <algorithm>
+#include <cstring>
 
 namespace passwords {
 

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
+
 #include <vector>
 
 namespace passwords {

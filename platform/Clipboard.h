@@ -1,7 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <QString>
+
+#include <optional>
 
 // The system clipboard's text format.
 namespace platform::clipboard {

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+
 #include <vector>
 
 namespace platform {

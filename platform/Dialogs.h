@@ -1,7 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <QString>
+
+#include <optional>
 
 // Every box and file dialog the program shows goes through one seam, so that tests can answer
 // them from a script. The Qt implementation is installed unless a test installs its own.

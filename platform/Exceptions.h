@@ -1,7 +1,8 @@
 #pragma once
 
-#include <exception>
 #include <QString>
+
+#include <exception>
 
 namespace platform {
 

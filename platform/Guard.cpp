@@ -3,8 +3,9 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 
-#include <new>
 #include <QString>
+
+#include <new>
 
 namespace platform {
 

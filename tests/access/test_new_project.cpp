@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
+
 #include <sys/stat.h>
 
 using namespace testing_support;

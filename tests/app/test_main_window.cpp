@@ -1,8 +1,8 @@
 #include "Clipboard.h"
 #include "MainWindowFixture.h"
+#include "new_project.h"
 #include "PasswordList.h"
 #include "Startup.h"
-#include "new_project.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -24,7 +24,8 @@ TEST_F(MainWindow, StartsCollapsedWithAnEmptyListAndTheAddUserPanelOutOfSight)
     EXPECT_EQ(window().windowTitle(), "Pfortwerk 3.0");
     EXPECT_EQ(window().size(), QSize(303, 337));
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
-    EXPECT_FALSE(window().windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window().windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window().pos(), QPoint(361, 184));
     EXPECT_EQ(shownLines(), QStringList());
     EXPECT_EQ(countLabel(), "0  Benutzer");

@@ -5,7 +5,6 @@
 #include "Startup.h"
 #include "TDESCrypt.h"
 
-#include <crypt.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -13,6 +12,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <crypt.h>
 
 using namespace testing_support;
 

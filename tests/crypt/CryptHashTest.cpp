@@ -2,6 +2,7 @@
 #include "UDESCryp.h"
 
 #include <gtest/gtest.h>
+
 #include <random>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "LibcryptOracle.h"
 
 #include <gtest/gtest.h>
+
 #include <QMetaProperty>
 
 namespace {

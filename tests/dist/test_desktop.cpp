@@ -4,7 +4,7 @@
 #include "Desktop.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTranslator>
+
+#include <ostream>
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include "TFlatMemo.h"
 #include "TOpenDialog.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <QFile>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>

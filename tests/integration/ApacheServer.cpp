@@ -1,7 +1,5 @@
 #include "ApacheServer.h"
 
-#include <csignal>
-#include <pwd.h>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -11,6 +9,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <csignal>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <optional>
 
 namespace testing_support {
 

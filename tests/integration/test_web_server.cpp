@@ -6,12 +6,13 @@
 #include "MainWindowFixture.h"
 #include "new_project.h"
 
-#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <optional>
 
 using namespace testing_support;
 

@@ -3,7 +3,9 @@
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
 #include <QFile>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

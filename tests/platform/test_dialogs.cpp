@@ -6,6 +6,7 @@
 #include "TOpenDialog.h"
 
 #include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
 #include <stdexcept>
 
 using namespace platform;
@@ -190,8 +192,11 @@ TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
     const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", home.file(".config").toLocal8Bit());
-    withRealBox([] { return dialogs().openFile({"t", "d", "*", "", QString()}); },
-                [](QDialog& box) { box.reject(); });
+    withRealBox(
+        [] {
+            return dialogs().openFile({"t", "d", "*", "", QString()});
+        },
+        [](QDialog& box) { box.reject(); });
     qputenv("HOME", previousHome);
     qputenv("XDG_CONFIG_HOME", previousConfig);
     EXPECT_EQ(testing_support::entries(home.path()), QStringList());

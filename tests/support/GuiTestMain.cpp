@@ -4,6 +4,7 @@
 #include "TApplication.h"
 
 #include <gtest/gtest.h>
+
 #include <QCoreApplication>
 
 int main(int argc, char** argv)

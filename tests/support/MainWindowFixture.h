@@ -1,8 +1,8 @@
 #pragma once
 
+#include "main.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
-#include "main.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,8 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
         else if (b == '"' || b == '\\')
             *os << '\\' << c;
         else if (b < 0x20 || b >= 0x7f)
-            *os << "\\x" << "0123456789abcdef"[b >> 4] << "0123456789abcdef"[b & 15];
+            *os << "\\x"
+                << "0123456789abcdef"[b >> 4] << "0123456789abcdef"[b & 15];
         else
             *os << c;
     }

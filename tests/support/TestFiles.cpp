@@ -1,10 +1,11 @@
 #include "TestFiles.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <QFile>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/stat.h>

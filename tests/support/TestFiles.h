@@ -2,11 +2,12 @@
 
 #include "QtPrinters.h"
 
-#include <csignal>
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <csignal>
 #include <sys/resource.h>
 
 namespace testing_support {
