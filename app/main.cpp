@@ -30,17 +30,19 @@ void Tmain_form::createComponents()
     m_passwordList = new passwords::PasswordList(this);
     ListBox1->setModel(m_passwordList);
 
-    open_passwd = new platform::TOpenDialog(this);
-    open_passwd->setObjectName(QStringLiteral("open_passwd"));
-    open_passwd->setTitle(QStringLiteral("htpasswd öffnen"));
-    open_passwd->setFilter(QStringLiteral("htpasswd Dateien|.htpasswd*"));
-    open_passwd->setDefaultExt(QStringLiteral("htpasswd"));
-
-    open_access = new platform::TOpenDialog(this);
-    open_access->setObjectName(QStringLiteral("open_access"));
-    open_access->setTitle(QStringLiteral("htaccess öffnen"));
-    open_access->setFilter(QStringLiteral("htaccess Dateien|.htaccess"));
-    open_access->setDefaultExt(QStringLiteral("htaccess"));
+    const auto openDialog = [this](const char* name, const char* title, const char* filter,
+                                   const char* defaultExt) {
+        auto* dialog = new platform::TOpenDialog(this);
+        dialog->setObjectName(QLatin1String(name));
+        dialog->setTitle(QString::fromUtf8(title));
+        dialog->setFilter(QString::fromUtf8(filter));
+        dialog->setDefaultExt(QString::fromUtf8(defaultExt));
+        return dialog;
+    };
+    open_passwd =
+        openDialog("open_passwd", "htpasswd öffnen", "htpasswd Dateien|.htpasswd*", "htpasswd");
+    open_access =
+        openDialog("open_access", "htaccess öffnen", "htaccess Dateien|.htaccess", "htaccess");
 
     list_menu = new QMenu(this);
     list_menu->setObjectName(QStringLiteral("list_menu"));
@@ -51,14 +53,15 @@ void Tmain_form::createComponents()
     benutzer->setValidator(new platform::FieldValidator(benutzer));
     passwort->setValidator(new platform::FieldValidator(passwort));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(100);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
-    Timer2->setInterval(10);
-    Timer1->start();
-    Timer2->start();
+    // Both run from creation on.
+    const auto timer = [this](const char* name, int interval) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        t->start(interval);
+        return t;
+    };
+    Timer1 = timer("Timer1", 100);
+    Timer2 = timer("Timer2", 10);
 }
 
 void Tmain_form::applyWindowSettings()
@@ -88,21 +91,23 @@ void Tmain_form::applyWindowSettings()
 
 void Tmain_form::bindHandlers()
 {
-    using platform::guarded;
-    connect(offnen, &QToolButton::clicked, this, guarded([this] { offnenClick(); }));
-    connect(speichern, &QToolButton::clicked, this, guarded([this] { speichernClick(); }));
-    connect(refresh, &QToolButton::clicked, this, guarded([this] { refreshClick(); }));
-    connect(neu, &QToolButton::clicked, this, guarded([this] { neuClick(); }));
-    connect(loschen, &QToolButton::clicked, this, guarded([this] { loschenClick(); }));
-    connect(ok_button, &QPushButton::clicked, this, guarded([this] { ok_buttonClick(); }));
-    connect(can_button, &QPushButton::clicked, this, guarded([this] { can_buttonClick(); }));
-    connect(Kopieren1, &QAction::triggered, this, guarded([this] { Kopieren1Click(); }));
-    connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
-    connect(accessbutton, &QToolButton::clicked, this, guarded([this] { accessbuttonClick(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
-    connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
+    const auto bind = [this](auto* sender, auto signal, void (Tmain_form::*handler)()) {
+        connect(sender, signal, this, platform::guarded([this, handler] { (this->*handler)(); }));
+    };
+    bind(offnen, &QToolButton::clicked, &Tmain_form::offnenClick);
+    bind(speichern, &QToolButton::clicked, &Tmain_form::speichernClick);
+    bind(refresh, &QToolButton::clicked, &Tmain_form::refreshClick);
+    bind(neu, &QToolButton::clicked, &Tmain_form::neuClick);
+    bind(loschen, &QToolButton::clicked, &Tmain_form::loschenClick);
+    bind(ok_button, &QPushButton::clicked, &Tmain_form::ok_buttonClick);
+    bind(can_button, &QPushButton::clicked, &Tmain_form::can_buttonClick);
+    bind(Kopieren1, &QAction::triggered, &Tmain_form::Kopieren1Click);
+    bind(Timer2, &QTimer::timeout, &Tmain_form::Timer2Timer);
+    bind(SpeedButton1, &QToolButton::clicked, &Tmain_form::SpeedButton1Click);
+    bind(accessbutton, &QToolButton::clicked, &Tmain_form::accessbuttonClick);
+    bind(SpeedButton2, &QToolButton::clicked, &Tmain_form::SpeedButton2Click);
+    bind(SpeedButton3, &QToolButton::clicked, &Tmain_form::SpeedButton3Click);
+    bind(Timer1, &QTimer::timeout, &Tmain_form::Timer1Timer);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         list_menu->popup(ListBox1->viewport()->mapToGlobal(pos));
     });

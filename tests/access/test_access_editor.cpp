@@ -250,6 +250,11 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     type("x");
     dialogs.cancelFile();
     window().SpeedButton2Click();
+    const platform::OpenFileRequest& asked = dialogs.records().back().request;
+    EXPECT_EQ(asked.title, "htaccess öffnen");
+    EXPECT_EQ(asked.filterDescription, "htaccess Dateien");
+    EXPECT_EQ(asked.filterPattern, ".htaccess");
+    EXPECT_EQ(asked.defaultExt, "htaccess");
     EXPECT_EQ(memo().Text(), "abcx");
     EXPECT_TRUE(memo().Modified());
     EXPECT_EQ(window().open_access->FileName(), folder->file("large.htaccess"));

@@ -58,6 +58,11 @@ TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheCurrentDirectory)
     writeBytes(file, "a:1\r\n");
 
     openPasswordFile(file);
+    const platform::OpenFileRequest& asked = dialogs.records().back().request;
+    EXPECT_EQ(asked.title, "htpasswd öffnen");
+    EXPECT_EQ(asked.filterDescription, "htpasswd Dateien");
+    EXPECT_EQ(asked.filterPattern, ".htpasswd*");
+    EXPECT_EQ(asked.defaultExt, "htpasswd");
     EXPECT_EQ(window().open_passwd->FileName(), file);
     EXPECT_EQ(QDir::currentPath(), folder->file("site/protected"));
     EXPECT_EQ(dialogs.records().back().request.fileName, QString());
