@@ -74,3 +74,20 @@ TEST_F(MainWindow, AcceleratorsClickTheirButtons)
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "c:3\r\nd:4\r\n");
     EXPECT_EQ(dialogs.records().size(), 1u); // the open dialog, nothing else
 }
+
+TEST_F(MainWindow, ClosingItEndsTheProgramWithoutAQuestionWhateverElseIsOpen)
+{
+    window().accessbuttonClick();
+    QTest::keyClicks(window().flatmemo, "ungespeichert");
+    window().SpeedButton1Click();
+    ASSERT_TRUE(new_project_form->isVisible());
+
+    // The program's own loop: it ends when the last window that counts has closed.
+    QTimer::singleShot(0, &window(), [this] { window().close(); });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(dialogs.records().size(), 0u);
+}
