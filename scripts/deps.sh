@@ -3,9 +3,9 @@
 # Usage: scripts/deps.sh run|test
 set -eu
 
-run_packages="g++ cmake ninja-build pkg-config qt6-base-dev libicu-dev qt6-translations-l10n"
+run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10n"
 test_packages="$run_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
-  apache2 apache2-utils curl desktop-file-utils appstream dpkg-dev file"
+  apache2 apache2-utils desktop-file-utils appstream dpkg-dev file"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
