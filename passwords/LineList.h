@@ -29,7 +29,18 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
 
 QList<QByteArray> splitLines(QByteArrayView text);
 
-// Every line followed by CR LF, the last one included; no lines give no bytes.
-QByteArray joinLines(const QList<QByteArray>& lines);
+// Every line followed by CR LF, the last one included; no lines give no bytes. Takes any range
+// whose elements convert to QByteArrayView.
+template <typename Lines> QByteArray joinLines(const Lines& lines)
+{
+    qsizetype total = 0;
+    for (const auto& line : lines)
+        total += QByteArrayView(line).size() + 2;
+    QByteArray text;
+    text.reserve(total);
+    for (const auto& line : lines)
+        text.append(QByteArrayView(line)).append("\r\n", 2);
+    return text;
+}
 
 } // namespace passwords

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 
 namespace passwords {
 
@@ -131,14 +132,8 @@ void PasswordList::sortLines(QByteArrayView text, std::vector<Span>& lines) cons
 
 QByteArray PasswordList::text() const
 {
-    qsizetype total = 0;
-    for (const Span& span : m_lines)
-        total += span.size + 2;
-    QByteArray result;
-    result.reserve(total);
-    for (const Span& span : m_lines)
-        result.append(view(span)).append("\r\n", 2);
-    return result;
+    return joinLines(m_lines |
+                     std::views::transform([this](const Span& span) { return view(span); }));
 }
 
 void PasswordList::loadFromFile(const QString& fileName)
