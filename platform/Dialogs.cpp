@@ -129,24 +129,19 @@ private:
     int m_closeResult;
 };
 
-// Qt's file dialog stores its history and last folder in the user's settings when it closes. The
-// program persists nothing, so those settings go to a folder of its own that is gone at exit.
-void keepFileDialogSettingsPrivate()
-{
-    static QTemporaryDir settings;
-    static const bool redirected = [] {
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, settings.path());
-        return true;
-    }();
-    Q_UNUSED(redirected);
-}
-
 enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
 
 class QtDialogs final : public DialogSeam
 {
 public:
+    // Qt's file dialog stores its history and last folder in the user's settings when it closes.
+    // The program persists nothing, so those settings go to a folder of its own, gone at exit.
+    QtDialogs()
+    {
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_fileDialogSettings.path());
+    }
+
     void messageBox(const QString& title, const QString& text) override
     {
         BoxDialog(title, text, std::nullopt, {{QStringLiteral("OK"), ResultOk}}, ResultOk, ResultOk)
@@ -177,7 +172,6 @@ public:
 
     std::optional<QString> openFile(const OpenFileRequest& request) override
     {
-        keepFileDialogSettingsPrivate();
         // Built and destroyed here: nothing of the dialog (its completer popup in particular) may
         // outlive the call and keep a keyboard grab.
         QFileDialog dialog(QApplication::activeWindow(), request.title);
@@ -199,6 +193,9 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
+
+private:
+    QTemporaryDir m_fileDialogSettings;
 };
 
 QtDialogs& qtDialogs()
