@@ -31,19 +31,12 @@ QByteArray libcrypt(const QByteArray& password, const QByteArray& setting)
 class UserCommands : public MainWindowFixture
 {
 protected:
-    // One key event per character, as the keyboard sends them; keyClicks() takes ASCII only.
-    static void type(QWidget* field, const QString& text)
-    {
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-
     void fillPanel(const QString& name, const QString& password)
     {
         window().benutzer->clear();
         window().passwort->clear();
-        type(window().benutzer, name);
-        type(window().passwort, password);
+        typeKeys(window().benutzer, name);
+        typeKeys(window().passwort, password);
     }
 
     // "&Neuer Benutzer", the two fields typed, "Übernehmen".
@@ -205,7 +198,7 @@ TEST_F(UserCommands, TheFieldsRefuseWhatWindows1252CannotHoldAndLineBreaks)
     for (QLineEdit* field : {window().benutzer, window().passwort}) {
         SCOPED_TRACE(field->objectName().toStdString());
         field->clear();
-        type(field, QStringLiteral("aΩü€b"));
+        typeKeys(field, QStringLiteral("aΩü€b"));
         EXPECT_EQ(field->text(), QStringLiteral("aü€b"));
 
         // A paste holding one such character is refused whole.

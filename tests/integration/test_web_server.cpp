@@ -115,12 +115,10 @@ protected:
         window().ok_button->click();
     }
 
-    // One key event per character, as the keyboard sends them; keyClicks() takes ASCII only.
     static void type(QLineEdit* field, const QString& text)
     {
         field->clear();
-        for (QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        typeKeys(field, text);
         ASSERT_EQ(field->text(), text);
     }
 

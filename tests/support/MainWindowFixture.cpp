@@ -9,6 +9,12 @@
 
 namespace testing_support {
 
+void typeKeys(QWidget* widget, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 void MainWindowFixture::SetUp()
 {
     folder = std::make_unique<ScratchFolder>();

@@ -16,6 +16,9 @@ namespace testing_support {
 using Kind = platform::ScriptedDialogs::Kind;
 using platform::ModalResult;
 
+// One key event per character, as the keyboard sends them; QTest::keyClicks() takes ASCII only.
+void typeKeys(QWidget* widget, const QString& text);
+
 // The program's windows as the entry point creates them, shown offscreen, in a scratch folder
 // that is the current directory, with every box answered from a script.
 class MainWindowFixture : public testing::Test
