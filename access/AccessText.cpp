@@ -2,7 +2,7 @@
 
 #include "AnsiCodec.h"
 
-namespace htaccess {
+namespace pfw::access {
 
 namespace {
 
@@ -88,4 +88,4 @@ QByteArray projectAccessFile(QStringView name, QStringView path)
     return file;
 }
 
-} // namespace htaccess
+} // namespace pfw::access

@@ -5,7 +5,8 @@
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
 // Bytes on disk are Windows-1252 characters on screen and in the fields.
-namespace htaccess {
+// Not a top-level `access`: POSIX declares ::access() in <unistd.h>, which Qt's headers bring in.
+namespace pfw::access {
 
 // The largest file the editor loads; the memo would hold more, but nobody edits such a file by
 // hand.
@@ -22,4 +23,4 @@ QByteArray fileBytesFromMemo(QStringView text);
 // would read differently from what was typed is quoted and escaped; any other goes in unchanged.
 QByteArray projectAccessFile(QStringView name, QStringView path);
 
-} // namespace htaccess
+} // namespace pfw::access

@@ -21,7 +21,7 @@ QString overwriteQuestion(QLatin1StringView fileName)
 
 } // namespace
 
-Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
+Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     setupUi(this);
@@ -52,7 +52,7 @@ void Tnew_project_form::showEvent(QShowEvent* event)
 
 QByteArray Tnew_project_form::accessFile() const
 {
-    return htaccess::projectAccessFile(name->text(), pfad->text());
+    return pfw::access::projectAccessFile(name->text(), pfad->text());
 }
 
 void Tnew_project_form::SpeedButton1Click()

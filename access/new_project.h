@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace htaccess {
+namespace pfw::access {
 class PasswordSide;
 }
 
@@ -19,7 +19,7 @@ public:
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
     static constexpr QLatin1StringView DefaultPath{"/home/username/htdocs/"};
 
-    Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow);
+    Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
 
 public slots:
     void SpeedButton1Click();
@@ -35,7 +35,7 @@ private:
     QByteArray accessFile() const;
     void handOver();
 
-    htaccess::PasswordSide& m_passwordSide;
+    pfw::access::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
 };
 

@@ -6,6 +6,7 @@
 // into view when the window widens. The layout is data (main.ui), applied before FormCreate; the
 // handlers carry the names of their controls and events and are bound in one block.
 
+#include "PasswordFile.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
 
@@ -22,7 +23,7 @@ namespace platform {
 class TOpenDialog;
 }
 
-class Tmain_form : public QWidget, public Ui::Tmain_form, public htaccess::PasswordSide
+class Tmain_form : public QWidget, public Ui::Tmain_form, public pfw::access::PasswordSide
 {
     Q_OBJECT
 
@@ -87,6 +88,7 @@ private:
     void saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
+    passwords::PasswordFile m_passwordFile;
     bool m_projectFormPlaced = false;
 };
 

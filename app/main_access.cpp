@@ -33,7 +33,7 @@ void Tmain_form::SpeedButton1Click()
 void Tmain_form::saveAccessFile()
 {
     platform::writeFileSafely(open_access->FileName(),
-                              htaccess::fileBytesFromMemo(flatmemo->Text()));
+                              pfw::access::fileBytesFromMemo(flatmemo->Text()));
 }
 
 void Tmain_form::accessbuttonClick()
@@ -68,8 +68,8 @@ void Tmain_form::SpeedButton2Click()
         return;
     try {
         const QByteArray bytes =
-            platform::readWholeFile(open_access->FileName(), htaccess::MemoCapacity);
-        flatmemo->setText(htaccess::memoTextFromFile(bytes));
+            platform::readWholeFile(open_access->FileName(), pfw::access::MemoCapacity);
+        flatmemo->setText(pfw::access::memoTextFromFile(bytes));
     } catch (...) {
         platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
         flatmemo->setText(QString());

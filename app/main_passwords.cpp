@@ -7,7 +7,7 @@
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
-    m_passwordList->loadFromFile(fileName);
+    m_passwordFile.load(fileName, *m_passwordList);
 }
 
 void Tmain_form::clearPasswordList()
@@ -46,7 +46,7 @@ void Tmain_form::UpdateData()
 void Tmain_form::speichernClick()
 {
     try {
-        m_passwordList->saveToFile(open_passwd->FileName());
+        m_passwordFile.save(open_passwd->FileName(), *m_passwordList);
     } catch (...) {
         platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
     }

@@ -45,7 +45,7 @@ void Tmain_form::ok_buttonClick()
         m_passwordList->add(platform::ansi::fromUnicode(benutzer->text()) + ':' +
                             DESCrypt->Output());
         // Not caught: a failed write ends the command here, with the panel still shown.
-        m_passwordList->saveToFile(open_passwd->FileName());
+        m_passwordFile.save(open_passwd->FileName(), *m_passwordList);
     }
     new_user->move(AddUserPanelHidden);
     UpdateData();

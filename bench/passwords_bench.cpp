@@ -1,6 +1,7 @@
 // Load, add and save on large password files, and GNU sort -f on the same file for comparison.
 // Memory is reported as counters: the resident set added by a loaded and shown list.
 
+#include "PasswordFile.h"
 #include "PasswordList.h"
 
 #include <benchmark/benchmark.h>
@@ -63,6 +64,7 @@ long residentBytes()
 struct ShownList
 {
     passwords::PasswordList list;
+    passwords::PasswordFile file;
     QListView view;
 
     ShownList()
@@ -76,7 +78,7 @@ struct ShownList
 
     void load(const QString& file)
     {
-        list.loadFromFile(file);
+        this->file.load(file, list);
         view.repaint();
     }
 };
@@ -109,7 +111,7 @@ void Save(benchmark::State& state)
     shown.load(passwordFile(int(state.range(0))));
     const QString target = scratch().filePath(QStringLiteral("saved"));
     for (auto _ : state)
-        shown.list.saveToFile(target);
+        shown.file.save(target, shown.list);
 }
 
 // The yardstick for a load: GNU sort, case folded, one thread, in a UTF-8 locale.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace htaccess;
+using namespace pfw::access;
 
 namespace {
 

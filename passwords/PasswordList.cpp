@@ -1,11 +1,8 @@
 #include "PasswordList.h"
 
 #include "AnsiCodec.h"
-#include "Exceptions.h"
-#include "FileIO.h"
 #include "LineList.h"
 
-#include <QFileInfo>
 #include <QSize>
 
 #include <algorithm>
@@ -13,15 +10,6 @@
 #include <ranges>
 
 namespace passwords {
-
-namespace {
-
-QString canonicalPath(const QString& fileName)
-{
-    return fileName.isEmpty() ? QString() : QFileInfo(fileName).canonicalFilePath();
-}
-
-} // namespace
 
 PasswordList::PasswordList(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -134,26 +122,6 @@ QByteArray PasswordList::text() const
 {
     return joinLines(m_lines |
                      std::views::transform([this](const Span& span) { return view(span); }));
-}
-
-void PasswordList::loadFromFile(const QString& fileName)
-{
-    try {
-        setText(platform::readWholeFile(fileName));
-    } catch (...) {
-        if (platform::fileExists(fileName))
-            m_unreadFile = canonicalPath(fileName);
-        throw;
-    }
-    if (canonicalPath(fileName) == m_unreadFile)
-        m_unreadFile.clear();
-}
-
-void PasswordList::saveToFile(const QString& fileName) const
-{
-    if (!m_unreadFile.isEmpty() && canonicalPath(fileName) == m_unreadFile)
-        throw platform::EFCreateError(fileName);
-    platform::writeFileSafely(fileName, text());
 }
 
 int PasswordList::rowCount(const QModelIndex& parent) const

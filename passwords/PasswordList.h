@@ -38,13 +38,6 @@ public:
     // The lines in list order, each followed by CR LF.
     QByteArray text() const;
 
-    // The line-list load: the whole file, then setText(). On failure the list is left as it was
-    // and the platform's exception propagates.
-    void loadFromFile(const QString& fileName);
-    // The line-list save through the safe writer. A file that existed but could not be read at
-    // its last load is not replaced until a load of it succeeds: its users were never shown.
-    void saveToFile(const QString& fileName) const;
-
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -64,7 +57,6 @@ private:
     LineCollator m_collator;
     QByteArray m_bytes;        // the loaded text, then the bytes of every added line
     std::vector<Span> m_lines; // in list order
-    QString m_unreadFile;      // canonical path of a file that exists but failed to load
 };
 
 } // namespace passwords

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+namespace platform {
+
 TFlatMemo::TFlatMemo(QWidget* parent)
     : QPlainTextEdit(parent), m_colorFocused(palette().color(QPalette::Button)),
       m_colorFlat(palette().color(QPalette::Button))
@@ -103,7 +105,7 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (!platform::ansi::canEncode(event->text())) {
+    if (!ansi::canEncode(event->text())) {
         event->accept();
         return;
     }
@@ -112,7 +114,7 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
 
 void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!platform::ansi::canEncode(event->commitString())) {
+    if (!ansi::canEncode(event->commitString())) {
         event->accept();
         return;
     }
@@ -121,7 +123,7 @@ void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 
 bool TFlatMemo::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText() && platform::ansi::canEncode(source->text());
+    return source->hasText() && ansi::canEncode(source->text());
 }
 
 void TFlatMemo::insertFromMimeData(const QMimeData* source)
@@ -156,3 +158,5 @@ void TFlatMemo::leaveEvent(QEvent* event)
     updateLook();
     QPlainTextEdit::leaveEvent(event);
 }
+
+} // namespace platform

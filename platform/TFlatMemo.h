@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QPlainTextEdit>
 
+namespace platform {
+
 // A multi-line memo with a flat frame of its own: one line in ColorBorder and two pixels of
 // background inside it. The background is ColorFlat at rest and ColorFocused while the memo has
 // the focus or the mouse. Its text separates lines by CR LF, whatever Qt keeps inside. Its text
@@ -54,3 +56,5 @@ private:
     QColor m_colorFlat;
     bool m_hovered = false;
 };
+
+} // namespace platform

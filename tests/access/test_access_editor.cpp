@@ -25,7 +25,7 @@ protected:
         window().accessbuttonClick();
     }
 
-    TFlatMemo& memo() { return *window().flatmemo; }
+    platform::TFlatMemo& memo() { return *window().flatmemo; }
 
     void open(const QString& fileName)
     {
@@ -107,7 +107,7 @@ TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
         writeBytes(folder->file(".htaccess"), c.file);
         open(folder->file(".htaccess"));
         EXPECT_FALSE(memo().Modified());
-        EXPECT_EQ(memo().Text(), htaccess::memoTextFromFile(c.saved));
+        EXPECT_EQ(memo().Text(), pfw::access::memoTextFromFile(c.saved));
 
         window().SpeedButton3Click();
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
@@ -211,7 +211,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     QFile large("large.htaccess");
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
     large.write("abc");
-    ASSERT_TRUE(large.resize(htaccess::MemoCapacity + 1));
+    ASSERT_TRUE(large.resize(pfw::access::MemoCapacity + 1));
     large.close();
 
     const struct
@@ -240,7 +240,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     }
 
     // A file of exactly the memo's capacity still loads.
-    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), htaccess::MemoCapacity));
+    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), pfw::access::MemoCapacity));
     dialogs.clear();
     open(folder->file("large.htaccess"));
     EXPECT_EQ(messages(), QStringList());

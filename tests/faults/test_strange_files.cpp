@@ -131,7 +131,7 @@ TEST_F(StrangeFiles, TheAccessEditorKeepsEveryByteOfAStrangeFile)
         writeBytes(folder->file(".htaccess"), c.file);
         dialogs.pickFile(folder->file(".htaccess"));
         window().SpeedButton2->click();
-        EXPECT_EQ(window().flatmemo->Text(), htaccess::memoTextFromFile(c.saved));
+        EXPECT_EQ(window().flatmemo->Text(), pfw::access::memoTextFromFile(c.saved));
 
         // Saved as it was loaded, with a change made and taken back.
         QTest::keyClick(window().flatmemo, Qt::Key_X);

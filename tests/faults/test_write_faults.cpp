@@ -284,7 +284,7 @@ protected:
         const std::pair overwrite{Kind::Message, OverwriteFailed};
         const auto listText = [this] { return window().passwordList().text(); };
         const auto projectAccessFile = [this] {
-            return htaccess::projectAccessFile(dialog().name->text(), dialog().pfad->text());
+            return pfw::access::projectAccessFile(dialog().name->text(), dialog().pfad->text());
         };
         const auto projectFiles = [] {
             writeBytes(".htaccess", "AuthName alt\r\n");
@@ -374,7 +374,8 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written = [this] { return htaccess::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written =
+                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
             {.name = "editor, save on collapse",
              .target = ".htaccess",
              .prepare = openAccessFile,
@@ -389,7 +390,8 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written = [this] { return htaccess::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written =
+                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
         };
     }
 

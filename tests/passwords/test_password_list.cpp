@@ -42,29 +42,3 @@ TEST(PasswordList, DisplaysWindows1252AndAtMost4095Characters)
     EXPECT_EQ(list.data(list.index(1)).toString().size(), 4095);
     EXPECT_EQ(list.line(1).size(), 5000);
 }
-
-TEST(PasswordList, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
-{
-    testing_support::ScratchFolder folder;
-    PasswordList list;
-    list.setText("a:1\r\n");
-    EXPECT_THROW(list.loadFromFile(folder.file("missing")), platform::EFOpenError);
-    EXPECT_EQ(list.count(), 1);
-
-    // A file that did not exist is created by the next save.
-    list.saveToFile(folder.file("missing"));
-    EXPECT_EQ(readBytes(folder.file("missing")), "a:1\r\n");
-
-    // An existing file that could not be read is not replaced by lines that never came from it,
-    // until a load of it succeeds. (A FIFO stands for the unreadable file: root reads anything.)
-    const QString unread = folder.file("unread");
-    ASSERT_EQ(mkfifo(QFile::encodeName(unread).constData(), 0600), 0);
-    EXPECT_THROW(list.loadFromFile(unread), platform::EFOpenError);
-    EXPECT_THROW(list.saveToFile(unread), platform::EFCreateError);
-    QFile::remove(unread);
-    writeBytes(unread, "user:hash\r\n");
-    list.loadFromFile(unread);
-    list.add("b:2");
-    list.saveToFile(unread);
-    EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
-}

@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 using namespace platform;
+using testing_support::ScriptedDialogs;
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 namespace {
 
-class PastingMemo : public TFlatMemo
+class PastingMemo : public platform::TFlatMemo
 {
 public:
-    using TFlatMemo::insertFromMimeData;
+    using platform::TFlatMemo::insertFromMimeData;
 };
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-using Kind = platform::ScriptedDialogs::Kind;
+using Kind = ScriptedDialogs::Kind;
 using platform::ModalResult;
 
 // One key event per character, as the keyboard sends them; QTest::keyClicks() takes ASCII only.
@@ -40,7 +40,7 @@ protected:
     // Alt+key, as the user presses it; the button clicks a moment later, as a mnemonic does.
     void pressAlt(Qt::Key key);
 
-    platform::ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::unique_ptr<ScratchFolder> folder;
 
 private:

@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
-namespace platform {
+namespace testing_support {
 
 // The seam as tests drive it: every box is recorded, every question takes the next queued answer.
 // A question with nothing queued is answered Cancel (or as a cancelled file dialog) and counted
 // in unanswered(), so a test can tell a box it did not expect from one it answered.
-class ScriptedDialogs final : public DialogSeam
+class ScriptedDialogs final : public platform::DialogSeam
 {
 public:
     enum class Kind { Message, Confirmation, Error, OpenFile };
@@ -21,13 +21,13 @@ public:
         Kind kind;
         QString title;
         QString text; // for OpenFile: the pre-filled name
-        OpenFileRequest request;
+        platform::OpenFileRequest request;
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    void answer(ModalResult result) { m_answers.push_back(result); }
+    void answer(platform::ModalResult result) { m_answers.push_back(result); }
     void pickFile(const QString& fileName) { m_files.push_back(fileName); }
     void cancelFile() { m_files.push_back(std::nullopt); }
 
@@ -40,17 +40,17 @@ public:
     std::function<void(const Record&)> onShow;
 
     void messageBox(const QString& title, const QString& text) override;
-    ModalResult confirmationBox(const QString& title, const QString& text) override;
+    platform::ModalResult confirmationBox(const QString& title, const QString& text) override;
     void errorBox(const QString& title, const QString& text) override;
-    std::optional<QString> openFile(const OpenFileRequest& request) override;
+    std::optional<QString> openFile(const platform::OpenFileRequest& request) override;
 
 private:
     void record(Record r);
 
     std::vector<Record> m_records;
-    std::deque<ModalResult> m_answers;
+    std::deque<platform::ModalResult> m_answers;
     std::deque<std::optional<QString>> m_files;
     int m_unanswered = 0;
 };
 
-} // namespace platform
+} // namespace testing_support

@@ -2,16 +2,19 @@
 
 #include <QDir>
 
-namespace platform {
+namespace testing_support {
+
+using platform::ModalResult;
+using platform::OpenFileRequest;
 
 ScriptedDialogs::ScriptedDialogs()
 {
-    installDialogs(this);
+    platform::installDialogs(this);
 }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    installDialogs(nullptr);
+    platform::installDialogs(nullptr);
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const
@@ -80,4 +83,4 @@ std::optional<QString> ScriptedDialogs::openFile(const OpenFileRequest& request)
     return picked;
 }
 
-} // namespace platform
+} // namespace testing_support

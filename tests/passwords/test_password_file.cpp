@@ -1,0 +1,41 @@
+#include "Exceptions.h"
+#include "PasswordFile.h"
+#include "PasswordList.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+using namespace passwords;
+using testing_support::readBytes;
+using testing_support::writeBytes;
+
+TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
+{
+    testing_support::ScratchFolder folder;
+    PasswordList list;
+    PasswordFile file;
+    list.setText("a:1\r\n");
+    EXPECT_THROW(file.load(folder.file("missing"), list), platform::EFOpenError);
+    EXPECT_EQ(list.count(), 1);
+
+    // A file that did not exist is created by the next save.
+    file.save(folder.file("missing"), list);
+    EXPECT_EQ(readBytes(folder.file("missing")), "a:1\r\n");
+
+    // An existing file that could not be read is not replaced by lines that never came from it,
+    // until a load of it succeeds. (A FIFO stands for the unreadable file: root reads anything.)
+    const QString unread = folder.file("unread");
+    ASSERT_EQ(mkfifo(QFile::encodeName(unread).constData(), 0600), 0);
+    EXPECT_THROW(file.load(unread, list), platform::EFOpenError);
+    EXPECT_THROW(file.save(unread, list), platform::EFCreateError);
+    QFile::remove(unread);
+    writeBytes(unread, "user:hash\r\n");
+    file.load(unread, list);
+    list.add("b:2");
+    file.save(unread, list);
+    EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
+}
