@@ -244,11 +244,6 @@ bool takeOver(int fd, const QByteArray& target, const struct stat& original)
 // Room for the new size before the first byte is overwritten, or an exception.
 void reserve(int fd, off_t oldSize, off_t newSize)
 {
-    // A reservation is no write: the limit would only stop the write part-way.
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        rlim_t(newSize) > limit.rlim_cur)
-        throw EWriteError();
     if (newSize == 0)
         return;
     int result;
@@ -439,6 +434,12 @@ FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
 {
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
+    // Not every file system counts a reservation against the limit, and a write past it would
+    // end the program by SIGXFSZ.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        rlim_t(bytes.size()) > limit.rlim_cur)
+        throw EWriteError();
     Write write{fileName, QFile::encodeName(fileName), {}, bytes, expected};
     write.target = write.name;
     if (!resolveLinks(write.target))

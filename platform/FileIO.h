@@ -45,7 +45,8 @@ QByteArray readWholeFile(const QString& fileName, qint64 maxSize = -1);
 
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // is written through: the file it points to is written (created, where the link dangles) and the
-// link stays. Everything about the file but its bytes is kept.
+// link stays. Everything about the file but its bytes is kept. Bytes beyond the process's file
+// size limit are refused before anything is written (a write past it would end the program).
 //
 // How it writes:
 // - A new file, and an existing one where that keeps everything, goes to a temporary file in the
@@ -56,7 +57,7 @@ QByteArray readWholeFile(const QString& fileName, qint64 maxSize = -1);
 //   than one hard link, its owner or group is one the writer may not give, an attribute cannot
 //   be copied, the folder takes no new file, or the folder refuses the rename (a sticky folder,
 //   over another user's file). The whole new size is reserved first (fallocate), so a full disk
-//   or a file size limit is found before a byte is overwritten and leaves the file as it was; the
+//   is found before a byte is overwritten and leaves the file as it was; the
 //   bytes are written from the start, the file is cut to the new size only after that, and
 //   synced. Where the file system cannot reserve space, a file that grows is first extended with
 //   zero bytes to its new size (and cut back if that fails). What neither can foresee (an I/O
