@@ -57,9 +57,8 @@ QByteArray readWholeFile(const QString& fileName, qint64 maxSize = -1);
 //   than one hard link, its owner or group is one the writer may not give, an attribute cannot
 //   be copied, the folder takes no new file, or the folder refuses the rename (a sticky folder,
 //   over another user's file). The whole new size is reserved first (fallocate), so a full disk
-//   is found before a byte is overwritten and leaves the file as it was; the
-//   bytes are written from the start, the file is cut to the new size only after that, and
-//   synced. Where the file system cannot reserve space, a file that grows is first extended with
+//   is found before a byte is overwritten and leaves the file as it was; the bytes are written
+//   from the start, the file is cut to the new size only after that, and synced. Where the file system cannot reserve space, a file that grows is first extended with
 //   zero bytes to its new size (and cut back if that fails). What neither can foresee (an I/O
 //   error, a copy-on-write file system that needs new blocks for an overwrite) leaves the file
 //   part-written.
