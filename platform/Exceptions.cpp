@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 
+#include <cerrno>
+
 namespace platform {
 
 Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
@@ -15,6 +17,26 @@ EFOpenError::EFOpenError(const QString& fileName)
 EWriteError::EWriteError() : Exception(QStringLiteral("Stream-Write-Fehler")) {}
 
 EReadError::EReadError() : Exception(QStringLiteral("Stream-Lesefehler")) {}
+
+namespace {
+
+QString inOutErrorText(int errorCode)
+{
+    if (errorCode == EACCES || errorCode == EPERM)
+        return QStringLiteral("Dateizugriff verweigert");
+    return QStringLiteral("E/A-Fehler %1").arg(errorCode);
+}
+
+} // namespace
+
+EInOutError::EInOutError(int errorCode)
+    : Exception(inOutErrorText(errorCode)), m_errorCode(errorCode)
+{}
+
+EFileChanged::EFileChanged(const QString& fileName)
+    : Exception(QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
+                    .arg(fileName))
+{}
 
 EOutOfMemory::EOutOfMemory() : Exception(QStringLiteral("Zu wenig Arbeitsspeicher")) {}
 

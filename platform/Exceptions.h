@@ -48,6 +48,27 @@ public:
     EReadError();
 };
 
+// The system refused a file operation or the device failed it. The code is the errno value: a
+// denied access reads "Dateizugriff verweigert", anything else "E/A-Fehler" with the code.
+class EInOutError : public Exception
+{
+public:
+    explicit EInOutError(int errorCode);
+
+    int errorCode() const noexcept { return m_errorCode; }
+
+private:
+    int m_errorCode;
+};
+
+// The file on disk is no longer the one recorded at the load or at our last write: a write was
+// asked to check that and wrote nothing.
+class EFileChanged : public Exception
+{
+public:
+    explicit EFileChanged(const QString& fileName);
+};
+
 class EOutOfMemory : public Exception
 {
 public:

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,17 +112,194 @@ TEST_F(SafeWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
     EXPECT_EQ(entries(folder.path()), QStringList{"target"});
 }
 
-TEST(ReadWholeFile, ReadsRegularFilesOnly)
+TEST(ReadFile, ReadsRegularFilesOnly)
 {
     ScratchFolder folder;
     writeBytes(folder.file("file"), QByteArray("a\0b", 3));
     EXPECT_EQ(readWholeFile(folder.file("file")), QByteArray("a\0b", 3));
 
     QDir(folder.path()).mkdir("folder");
+    // Nobody writes to it: a blocking open would wait for ever.
     mkfifo(QFile::encodeName(folder.file("fifo")).constData(), 0600);
     for (const char* name : {"missing", "folder", "fifo", ""})
-        EXPECT_THROW(readWholeFile(*name ? folder.file(name) : QString()), EFOpenError) << name;
-    EXPECT_THROW(readWholeFile(folder.file("file"), 2), EReadError);
+        EXPECT_THROW(readFile(*name ? folder.file(name) : QString()), EFOpenError) << name;
+    EXPECT_THROW(readFile(folder.file("file"), 2), EReadError);
+    EXPECT_EQ(readFile(folder.file("file"), 3).bytes, QByteArray("a\0b", 3));
     EXPECT_TRUE(fileExists(folder.file("file")));
     EXPECT_FALSE(fileExists(folder.file("folder")));
+}
+
+TEST(ReadFile, ReadsIntoOneBufferOfTheFilesSizeAndStampsWhatItRead)
+{
+    ScratchFolder folder;
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    writeBytes(folder.file("big"), bytes);
+
+    const LoadedFile file = readFile(folder.file("big"));
+    EXPECT_EQ(file.bytes, bytes);
+    EXPECT_EQ(file.bytes.capacity(), bytes.size());
+    EXPECT_TRUE(file.stamp.exists);
+    EXPECT_EQ(file.stamp.size, bytes.size());
+    EXPECT_EQ(file.stamp.digest, fileDigest(bytes));
+    EXPECT_EQ(file.stamp, stampOf(folder.file("big")));
+}
+
+namespace {
+
+void setMtime(const QString& fileName, qint64 ns)
+{
+    const timespec times[2] = {{0, UTIME_OMIT},
+                               {time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), times, 0), 0);
+}
+
+void touchNow(const QString& fileName)
+{
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), nullptr, 0), 0);
+}
+
+} // namespace
+
+TEST(FileStamp, TellsAChangedOrReplacedFileFromATouch)
+{
+    enum class Start { File, Link, Missing };
+    const struct
+    {
+        const char* row;
+        Start start;
+        std::function<void(const FileStamp&)> change;
+        bool same;
+    } cases[] = {
+        {"unchanged", Start::File, [](const FileStamp&) {}, true},
+        {"touched, the same bytes", Start::File, [](const FileStamp&) { touchNow("name"); }, true},
+        {"the same size, the time put back", Start::File,
+         [](const FileStamp& stamp) {
+             writeBytes("name", "alice:2\r\n");
+             setMtime("name", stamp.mtimeNs);
+         },
+         false},
+        {"grown", Start::File, [](const FileStamp&) { writeBytes("name", "alice:1\r\nbob:2\r\n"); },
+         false},
+        {"replaced by rename, the same bytes", Start::File,
+         [](const FileStamp&) {
+             writeBytes("copy", "alice:1\r\n");
+             ASSERT_EQ(std::rename("copy", "name"), 0);
+         },
+         false},
+        {"removed", Start::File, [](const FileStamp&) { QFile::remove("name"); }, false},
+        {"a link, its target touched", Start::Link, [](const FileStamp&) { touchNow("a"); }, true},
+        {"a link pointed at a copy", Start::Link,
+         [](const FileStamp&) {
+             writeBytes("b", "alice:1\r\n");
+             QFile::remove("name");
+             ASSERT_TRUE(QFile::link("b", "name"));
+         },
+         false},
+        {"a link replaced by its target", Start::Link,
+         [](const FileStamp&) {
+             QFile::remove("name");
+             ASSERT_EQ(::link("a", "name"), 0);
+         },
+         false},
+        {"still missing", Start::Missing, [](const FileStamp&) {}, true},
+        {"appeared where none was", Start::Missing,
+         [](const FileStamp&) { writeBytes("name", ""); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ScratchFolder folder;
+        writeBytes("a", "alice:1\r\n");
+        if (c.start == Start::File)
+            writeBytes("name", "alice:1\r\n");
+        if (c.start == Start::Link) {
+            ASSERT_TRUE(QFile::link("a", "name"));
+        }
+        const FileStamp stamp =
+            c.start == Start::Missing ? stampOf("name") : readFile("name").stamp;
+        EXPECT_EQ(stamp.exists, c.start != Start::Missing);
+        EXPECT_EQ(stamp.isSymlink, c.start == Start::Link);
+
+        c.change(stamp);
+
+        EXPECT_EQ(sameAsRecorded("name", stamp), c.same);
+        EXPECT_EQ(sameAsRecorded(folder.file("name"), stamp), c.same);
+    }
+}
+
+TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
+{
+    enum class Way { Rename, InPlace, NewFile };
+    const struct
+    {
+        const char* row;
+        Way way;
+    } cases[] = {{"replaced by rename", Way::Rename},
+                 {"written in place", Way::InPlace},
+                 {"a new file", Way::NewFile}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QFile::remove(target);
+        QFile::remove(folder.file("link"));
+        if (c.way != Way::NewFile)
+            writeBytes(target, "loaded");
+        if (c.way == Way::InPlace) {
+            ASSERT_EQ(::link("target", "link"), 0);
+        }
+        FileStamp stamp = c.way == Way::NewFile ? stampOf(target) : readFile(target).stamp;
+
+        stamp = writeFileSafely(target, "ours, first", stamp);
+        EXPECT_EQ(readBytes(target), "ours, first");
+        EXPECT_TRUE(sameAsRecorded(target, stamp));
+        stamp = writeFileSafely(target, "ours, second", stamp);
+        EXPECT_TRUE(sameAsRecorded(target, stamp));
+
+        // Someone else's save in between: the same size, so only the bytes tell.
+        writeBytes(target, "theirs, 2nd!");
+        const FileStamp theirs = stampOf(target);
+        try {
+            writeFileSafely(target, "ours, third", stamp);
+            ADD_FAILURE() << "overwrote the outside change";
+        } catch (const EFileChanged& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
+                          .arg(target));
+        }
+        EXPECT_EQ(readBytes(target), "theirs, 2nd!");
+        EXPECT_EQ(stampOf(target), theirs);
+        const QStringList expected =
+            c.way == Way::InPlace ? QStringList{"link", "target"} : QStringList{"target"};
+        EXPECT_EQ(entries(folder.path()), expected);
+    }
+}
+
+TEST_F(SafeWriter, WritesNoFileThatAppearedOrWasRemovedSinceTheRecord)
+{
+    const FileStamp none = stampOf(target);
+    writeBytes(target, "appeared");
+    EXPECT_THROW(writeFileSafely(target, "ours", none), EFileChanged);
+    EXPECT_EQ(readBytes(target), "appeared");
+
+    const FileStamp loaded = readFile(target).stamp;
+    QFile::remove(target);
+    EXPECT_THROW(writeFileSafely(target, "ours", loaded), EFileChanged);
+    EXPECT_EQ(entries(folder.path()), QStringList());
+}
+
+TEST(FileErrors, SayWhatTheSystemSaid)
+{
+    const struct
+    {
+        int error;
+        const char* text;
+    } cases[] = {{EACCES, "Dateizugriff verweigert"},
+                 {EPERM, "Dateizugriff verweigert"},
+                 {EIO, "E/A-Fehler 5"},
+                 {ENXIO, "E/A-Fehler 6"}};
+    for (const auto& c : cases) {
+        const EInOutError error(c.error);
+        EXPECT_EQ(error.message(), QString::fromUtf8(c.text)) << c.error;
+        EXPECT_EQ(error.errorCode(), c.error);
+    }
 }

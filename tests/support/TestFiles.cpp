@@ -5,10 +5,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -107,6 +112,111 @@ void NoNewFiles::release()
         setImmutable(m_folder, false);
     else
         ::chmod(m_folder.constData(), 0755);
+}
+
+std::optional<QByteArray> attribute(const QString& fileName, const char* name)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+    if (size < 0)
+        return std::nullopt;
+    QByteArray value(size, Qt::Uninitialized);
+    const ssize_t got = ::getxattr(path.constData(), name, value.data(), size_t(size));
+    if (got < 0)
+        return std::nullopt;
+    value.truncate(got);
+    return value;
+}
+
+QString setAttribute(const QString& fileName, const char* name, QByteArrayView value)
+{
+    if (::setxattr(QFile::encodeName(fileName).constData(), name, value.data(),
+                   size_t(value.size()), 0) == 0)
+        return {};
+    return QStringLiteral("cannot set %1 on %2: %3")
+        .arg(QLatin1String(name), fileName, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+QByteArray posixAcl(std::initializer_list<AclEntry> entries)
+{
+    // Little-endian, as the kernel's posix_acl_xattr_header and _entry lay it out.
+    const auto put = [](QByteArray& out, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+    };
+    QByteArray acl;
+    put(acl, 2, 4);
+    for (const AclEntry& entry : entries) {
+        put(acl, quint16(entry.tag), 2);
+        put(acl, entry.permissions, 2);
+        put(acl, entry.id, 4);
+    }
+    return acl;
+}
+
+QString runAsUser(uid_t user, gid_t group, const std::function<QString()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray answer;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+            answer = "cannot become the user";
+        else
+            answer = work().toUtf8();
+        const ssize_t written = ::write(channel[1], answer.constData(), size_t(answer.size()));
+        ::_exit(written == answer.size() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    ssize_t count;
+    while ((count = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        answer.append(buffer, count);
+    ::close(channel[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return QStringLiteral("the child gave no answer");
+    return QString::fromUtf8(answer);
+}
+
+namespace {
+
+QString privateMountNamespace()
+{
+    static const QString failure = []() -> QString {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace of its own: %1").arg(std::strerror(errno));
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mounts stay shared: %1").arg(std::strerror(errno));
+        return {};
+    }();
+    return failure;
+}
+
+} // namespace
+
+SmallDisk::SmallDisk(const QString& folder, const char* size) : m_folder(QFile::encodeName(folder))
+{
+    m_failure = privateMountNamespace();
+    if (!m_failure.isEmpty())
+        return;
+    const QByteArray options = QByteArray("mode=0755,size=") + size;
+    if (::mount("tmpfs", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0)
+        m_failure = QStringLiteral("cannot mount a tmpfs: %1").arg(std::strerror(errno));
+    else
+        m_mounted = true;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted && ::umount2(m_folder.constData(), 0) != 0)
+        ::umount2(m_folder.constData(), MNT_DETACH);
 }
 
 } // namespace testing_support

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -64,6 +68,53 @@ private:
     QString m_failure;
     bool m_immutable = false;
     bool m_held = false;
+};
+
+// Extended attributes by name, as getfattr and setfattr see them. setAttribute() returns why it
+// failed, or nothing.
+std::optional<QByteArray> attribute(const QString& fileName, const char* name);
+QString setAttribute(const QString& fileName, const char* name, QByteArrayView value);
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access or system.posix_acl_default,
+// without libacl. Entries go in the order of their tags, then ids.
+enum class AclTag : quint16 {
+    UserObj = 0x01,
+    User = 0x02,
+    GroupObj = 0x04,
+    Group = 0x08,
+    Mask = 0x10,
+    Other = 0x20
+};
+struct AclEntry
+{
+    AclTag tag;
+    quint16 permissions;      // 4 read, 2 write, 1 execute
+    quint32 id = quint32(-1); // for User and Group
+};
+QByteArray posixAcl(std::initializer_list<AclEntry> entries);
+
+// Runs work in a child process with the given user and group, and returns what work returned,
+// or why the child gave none. Only for test programs without threads of their own: the child
+// of a forked process has nothing but the thread that forked.
+QString runAsUser(uid_t user, gid_t group, const std::function<QString()>& work);
+
+// A tmpfs of the given size ("64k") over the folder while the object lives, mounted in a mount
+// namespace of this test program's own, so the rest of the system never sees it.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString& folder, const char* size);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // Empty when it is mounted; otherwise why not.
+    const QString& failure() const { return m_failure; }
+
+private:
+    QByteArray m_folder;
+    QString m_failure;
+    bool m_mounted = false;
 };
 
 } // namespace testing_support
