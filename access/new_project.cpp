@@ -7,6 +7,7 @@
 #include "Guard.h"
 #include "PasswordSide.h"
 
+#include <QFileInfo>
 #include <QWindow>
 
 Tnew_project_form* new_project_form = nullptr;
@@ -81,10 +82,12 @@ void Tnew_project_form::SpeedButton1Click()
 
 void Tnew_project_form::handOver()
 {
+    // The project's own file, pinned now: a later pick in an open dialog moves the current
+    // directory, and the users must not follow it into another folder's password file.
+    const QString passwordFile = QFileInfo(PasswordFileName).absoluteFilePath();
     try {
-        m_passwordSide.loadPasswordList(PasswordFileName);
-        // The relative name: later accesses resolve it against the current directory of then.
-        m_passwordSide.setCurrentPasswordFile(PasswordFileName);
+        m_passwordSide.loadPasswordList(passwordFile);
+        m_passwordSide.setCurrentPasswordFile(passwordFile);
     } catch (...) {
         platform::showMessage(QStringLiteral(".htpasswd konnte nicht erstellt werden"));
         m_passwordSide.clearPasswordList();

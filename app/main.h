@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QMenu;
 class QTimer;
 class TDESCrypt;
@@ -82,13 +84,21 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // The one way the user commands write the password file. When another program changed the
+    // file since the load, the user decides first; on yes the edit goes into the file as it is
+    // now. Returns the index the removed line had (or -1), nothing when the user said no.
+    std::optional<int> writePasswordEdit(const passwords::PasswordEdit& edit, int hint = -1);
+    // Whether a write may drop what the load cut off at a NUL: asks when it would.
+    bool droppedBytesAgreed(const QString& fileName);
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);
-    void saveAccessFile();
+    // False when nothing was written because the user said no or the file was never loaded.
+    bool saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
     passwords::PasswordFile m_passwordFile;
+    platform::FileRecord m_accessFile;
     bool m_projectFormPlaced = false;
 };
 

@@ -7,11 +7,44 @@
 #include "new_project.h"
 #include "TOpenDialog.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
 
 const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
+
+QString accessChangeQuestion(const QString& fileName, platform::FileRecord::Change change)
+{
+    using Change = platform::FileRecord::Change;
+    switch (change) {
+    case Change::Edited:
+        return QStringLiteral("Die Datei %1 wurde seit dem Laden von einem anderen Programm "
+                              "geändert. Soll sie mit diesem Text überschrieben werden? Was dort "
+                              "seit dem Laden steht, geht dabei verloren.")
+            .arg(fileName);
+    case Change::Removed:
+        return QStringLiteral("Die Datei %1 wurde seit dem Laden gelöscht. Soll sie mit diesem "
+                              "Text neu angelegt werden?")
+            .arg(fileName);
+    default:
+        return QStringLiteral("Unter dem Namen %1 steht seit dem Laden eine andere Datei. Soll sie "
+                              "mit diesem Text überschrieben werden?")
+            .arg(fileName);
+    }
+}
+
+// Why an existing file was not loaded, as the refusal to overwrite it says.
+QString unloadedReason(const QString& fileName, const QString& loadFailure)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile())
+        return QStringLiteral("keine gewöhnliche Datei");
+    if (info.size() > pfw::access::MemoCapacity)
+        return QStringLiteral("größer als %1 MiB").arg(pfw::access::MemoCapacity / (1024 * 1024));
+    return loadFailure;
+}
 
 } // namespace
 
@@ -30,10 +63,34 @@ void Tmain_form::SpeedButton1Click()
     new_project_form->activateWindow();
 }
 
-void Tmain_form::saveAccessFile()
+bool Tmain_form::saveAccessFile()
 {
-    platform::writeFileSafely(open_access->FileName(),
-                              pfw::access::fileBytesFromMemo(flatmemo->Text()));
+    const QString fileName = open_access->FileName();
+    const platform::FileRecord::Status status = m_accessFile.status(fileName);
+    using Change = platform::FileRecord::Change;
+    switch (status.change) {
+    case Change::None:
+        break;
+    case Change::NotLoaded:
+        platform::showMessage(
+            QStringLiteral("Die Datei %1 wird nicht überschrieben: sie konnte nicht geladen "
+                           "werden (%2).")
+                .arg(fileName, unloadedReason(fileName, m_accessFile.loadFailure(fileName))));
+        return false;
+    default:
+        if (platform::askConfirmation(accessChangeQuestion(fileName, status.change),
+                                      platform::ModalResult::No) != platform::ModalResult::Yes)
+            return false;
+    }
+    if (m_accessFile.cutAtNul(fileName) &&
+        platform::askConfirmation(
+            QStringLiteral("Die Datei %1 enthält ein NUL-Byte. Was dahinter steht, wurde nicht "
+                           "angezeigt und fehlt nach dem Speichern. Trotzdem speichern?")
+                .arg(fileName),
+            platform::ModalResult::No) != platform::ModalResult::Yes)
+        return false;
+    m_accessFile.write(fileName, pfw::access::fileBytesFromMemo(flatmemo->Text()), status);
+    return true;
 }
 
 void Tmain_form::accessbuttonClick()
@@ -48,13 +105,16 @@ void Tmain_form::accessbuttonClick()
                                    QStringLiteral(" wurde bearbeitet!") + QStringLiteral("\n\r") +
                                    QStringLiteral("Möchten Sie die Änderung speichern?");
             if (platform::askConfirmation(prompt) == platform::ModalResult::Yes) {
+                bool done = true;
                 try {
-                    saveAccessFile();
+                    done = saveAccessFile();
                 } catch (...) {
                     platform::showMessage(SaveFailed);
                     flatmemo->setText(QString());
                 }
-                flatmemo->setModified(false);
+                // Declined or refused: the text stays unsaved, and the next collapse asks again.
+                if (done)
+                    flatmemo->setModified(false);
             }
         }
         setFixedWidth(CollapsedWidth);
@@ -68,7 +128,7 @@ void Tmain_form::SpeedButton2Click()
         return;
     try {
         const QByteArray bytes =
-            platform::readWholeFile(open_access->FileName(), pfw::access::MemoCapacity);
+            m_accessFile.load(open_access->FileName(), pfw::access::MemoCapacity);
         flatmemo->setText(pfw::access::memoTextFromFile(bytes));
     } catch (...) {
         platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
@@ -79,7 +139,8 @@ void Tmain_form::SpeedButton2Click()
 void Tmain_form::SpeedButton3Click()
 {
     try {
-        saveAccessFile();
+        if (!saveAccessFile())
+            return;
     } catch (...) {
         platform::showMessage(SaveFailed);
     }

@@ -42,10 +42,12 @@ void Tmain_form::ok_buttonClick()
     DESCrypt->setInput(platform::ansi::fromUnicode(passwort->text()));
     DESCrypt->setSalt(passwords::randomSalt());
     if (DESCrypt->Execute()) {
-        m_passwordList->add(platform::ansi::fromUnicode(benutzer->text()) + ':' +
-                            DESCrypt->Output());
-        // Not caught: a failed write ends the command here, with the panel still shown.
-        m_passwordFile.save(open_passwd->FileName(), *m_passwordList);
+        const QByteArray line =
+            platform::ansi::fromUnicode(benutzer->text()) + ':' + DESCrypt->Output();
+        // Not caught: a failed write ends the command here, with the panel still shown. A no to
+        // the question about another program's change ends it too, and writes nothing.
+        if (!writePasswordEdit({.addedLine = line}))
+            return;
     }
     new_user->move(AddUserPanelHidden);
     UpdateData();
@@ -62,10 +64,15 @@ void Tmain_form::loschenClick()
     if (index < 0) {
         platform::showMessage(QStringLiteral("Bitte Markieren Sie einen Eintrag."));
     } else {
-        m_passwordList->removeAt(index);
-        // The line that followed takes the place; after the last line nothing is selected.
-        selectLine(index);
-        speichernClick();
+        try {
+            if (const std::optional<int> removed =
+                    writePasswordEdit({.removedLine = m_passwordList->line(index)}, index))
+                // The line that followed takes the place; after the last line nothing is
+                // selected.
+                selectLine(*removed);
+        } catch (...) {
+            platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
+        }
     }
     updateCountLabel();
 }

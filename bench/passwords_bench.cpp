@@ -111,7 +111,7 @@ void Save(benchmark::State& state)
     shown.load(passwordFile(int(state.range(0))));
     const QString target = scratch().filePath(QStringLiteral("saved"));
     for (auto _ : state)
-        shown.file.save(target, shown.list);
+        shown.file.save(target, shown.list, shown.file.status(target));
 }
 
 // The yardstick for a load: GNU sort, case folded, one thread, in a UTF-8 locale.

@@ -41,7 +41,8 @@ public:
     };
 
     BoxDialog(const QString& title, const QString& text, std::optional<QStyle::StandardPixmap> icon,
-              const std::vector<Button>& buttons, int escapeResult, int closeResult)
+              const std::vector<Button>& buttons, int escapeResult, int closeResult,
+              std::size_t defaultButton = 0)
         : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult),
           m_closeResult(closeResult)
     {
@@ -65,8 +66,10 @@ public:
         row->addStretch();
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             auto* button = new QPushButton(buttons[i].caption, this);
-            button->setDefault(i == 0);
-            button->setAutoDefault(i == 0);
+            button->setDefault(i == defaultButton);
+            button->setAutoDefault(i == defaultButton);
+            if (i == defaultButton)
+                button->setFocus();
             const int result = buttons[i].result;
             connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
             row->addWidget(button);
@@ -148,11 +151,12 @@ public:
             .run();
     }
 
-    ModalResult confirmationBox(const QString& title, const QString& text) override
+    ModalResult confirmationBox(const QString& title, const QString& text,
+                                ModalResult defaultAnswer) override
     {
         BoxDialog box(title, text, QStyle::SP_MessageBoxQuestion,
                       {{QStringLiteral("&Ja"), ResultYes}, {QStringLiteral("&Nein"), ResultNo}},
-                      ResultNo, ResultCancel);
+                      ResultNo, ResultCancel, defaultAnswer == ModalResult::No ? 1 : 0);
         switch (box.run()) {
         case ResultYes:
             return ModalResult::Yes;
@@ -228,9 +232,9 @@ void showMessage(const QString& text)
     dialogs().messageBox(applicationTitle(), text);
 }
 
-ModalResult askConfirmation(const QString& text)
+ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer)
 {
-    return dialogs().confirmationBox(QStringLiteral("Bestätigung"), text);
+    return dialogs().confirmationBox(QStringLiteral("Bestätigung"), text, defaultAnswer);
 }
 
 void showErrorBox(const QString& message)

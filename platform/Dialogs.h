@@ -25,7 +25,9 @@ public:
     virtual ~DialogSeam() = default;
 
     virtual void messageBox(const QString& title, const QString& text) = 0;
-    virtual ModalResult confirmationBox(const QString& title, const QString& text) = 0;
+    // defaultAnswer is Yes or No: the button that Return presses.
+    virtual ModalResult confirmationBox(const QString& title, const QString& text,
+                                        ModalResult defaultAnswer) = 0;
     virtual void errorBox(const QString& title, const QString& text) = 0;
     // The picked or typed name, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
@@ -39,9 +41,10 @@ QString applicationTitle();
 
 // Message box: the application title, no icon, one "OK".
 void showMessage(const QString& text);
-// Confirmation box: "Bestätigung", "&Ja" (default) and "&Nein"; Escape answers no, the title
-// bar's close button cancel.
-ModalResult askConfirmation(const QString& text);
+// Confirmation box: "Bestätigung", "&Ja" and "&Nein"; Escape answers no, the title bar's close
+// button cancel. "&Ja" is the default button, unless a question that could lose work makes it
+// "&Nein".
+ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer = ModalResult::Yes);
 // Default error box: the application title, the error icon, the message after errorBoxText().
 void showErrorBox(const QString& message);
 

@@ -109,11 +109,16 @@ TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
         EXPECT_FALSE(memo().Modified());
         EXPECT_EQ(memo().Text(), pfw::access::memoTextFromFile(c.saved));
 
+        // What stood after a NUL was never shown: the save asks before it drops it.
+        const bool cut = c.file.contains('\0');
+        dialogs.clear();
+        if (cut)
+            dialogs.answer(ModalResult::Yes);
         window().SpeedButton3Click();
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), cut ? 1 : 0);
+        EXPECT_EQ(dialogs.texts(Kind::Message), QStringList());
     }
-    EXPECT_EQ(dialogs.texts(Kind::Message), QStringList());
-    EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
 }
 
 TEST_F(AccessEditor, TypedLineBreaksAreSavedAsCrLf)

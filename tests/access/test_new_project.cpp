@@ -75,7 +75,7 @@ TEST_F(NewProject, WritesBothFilesAndHandsTheEmptyPasswordFileOver)
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "");
     EXPECT_EQ(shownLines(), QStringList());
     EXPECT_EQ(countLabel(), "0  Benutzer");
-    EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+    EXPECT_EQ(currentPasswordFile(), folder->file(".htpasswd"));
     EXPECT_FALSE(dialog().isVisible());
     EXPECT_TRUE(dialog().isHidden());
     EXPECT_EQ(dialogs.records().size(), 0u);
@@ -158,12 +158,12 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
         EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.users);
         EXPECT_EQ(shownLines(), c.shown);
         EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
-        EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+        EXPECT_EQ(currentPasswordFile(), folder->file(".htpasswd"));
         EXPECT_FALSE(dialog().isVisible());
     }
 }
 
-TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndStaysRelative)
+TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndKeepsItsOwnPasswordFile)
 {
     QDir(folder->path()).mkpath("site/intern");
     QDir(folder->path()).mkpath("other");
@@ -177,14 +177,21 @@ TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndStaysRelative)
     create();
     EXPECT_EQ(readBytes(folder->file("site/intern/.htaccess")), DefaultAccessFile);
     EXPECT_EQ(shownLines(), QStringList{"a:1"});
-    EXPECT_EQ(currentPasswordFile(), ".htpasswd");
+    EXPECT_EQ(currentPasswordFile(), folder->file("site/intern/.htpasswd"));
 
-    // A pick in the access editor moves the current directory, and the password file with it.
+    // A pick in the access editor moves the current directory; the project's users stay in the
+    // project's file and never reach the other folder's.
     dialogs.pickFile(folder->file("other/.htaccess"));
     window().SpeedButton2Click();
     window().refreshClick();
-    EXPECT_EQ(shownLines(), QStringList{"z:9"});
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    window().neu->click();
+    typeKeys(window().benutzer, "b");
+    window().ok_button->click();
+    EXPECT_EQ(readBytes(folder->file("other/.htpasswd")), "z:9\r\n");
+    EXPECT_TRUE(readBytes(folder->file("site/intern/.htpasswd")).startsWith("a:1\r\nb:"));
     EXPECT_EQ(entries(folder->path()), (QStringList{"other", "site"}));
+    EXPECT_EQ(messages(), QStringList());
 }
 
 TEST_F(NewProject, ACreationThatFailsStopsTheSequenceAtTheDefaultErrorBox)

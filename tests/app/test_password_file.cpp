@@ -45,8 +45,14 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
         EXPECT_EQ(shownLines(), c.shown);
         EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
         EXPECT_EQ(selectedIndex(), -1);
+        // What stood after a NUL was never shown: the save asks before it drops it.
+        const bool cut = c.file.contains('\0');
+        dialogs.clear();
+        if (cut)
+            dialogs.answer(ModalResult::Yes);
         window().speichernClick();
         EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.saved);
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), cut ? 1 : 0);
     }
     EXPECT_EQ(messages(), QStringList());
 }

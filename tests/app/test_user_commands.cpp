@@ -157,7 +157,13 @@ TEST_F(UserCommands, AFileDeletedAfterItWasOpenedIsCreatedAnew)
     openPasswordFile(".htpasswd");
     QFile::remove(folder->file(".htpasswd"));
 
+    // Somebody deleted it on purpose, perhaps: it comes back only on yes.
+    dialogs.answer(ModalResult::Yes);
     addUser("b", "");
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+              QStringList{"Die Datei " + folder->file(".htpasswd") +
+                          " wurde seit dem Laden gelöscht. Soll sie mit der angezeigten Liste und "
+                          "dieser Änderung neu angelegt werden?"});
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:\r\n");
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:"}));
 }
@@ -368,6 +374,8 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
             expected = "Stream-Write-Fehler.";
         } else {
             QDir(folder->file("site")).removeRecursively();
+            // Yes to creating the deleted file anew.
+            dialogs.answer(ModalResult::Yes);
             window().ok_button->click();
             expected = "Datei " + file + " kann nicht erstellt werden.";
         }

@@ -89,6 +89,9 @@ TEST_F(StrangeFiles, PasswordLinesOfAnyKindSurviveLoadAndSaveByteForByte)
         EXPECT_EQ(window().passwordList().lines(), c.sorted);
         EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.sorted.size()));
 
+        // Bytes after a NUL were never shown: dropping them takes a yes.
+        if (c.file.contains('\0'))
+            dialogs.answer(ModalResult::Yes);
         window().speichern->click();
         EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(c.sorted));
 
@@ -137,6 +140,8 @@ TEST_F(StrangeFiles, TheAccessEditorKeepsEveryByteOfAStrangeFile)
         QTest::keyClick(window().flatmemo, Qt::Key_X);
         QTest::keyClick(window().flatmemo, Qt::Key_Backspace);
         window().Timer1Timer();
+        if (c.file.contains('\0'))
+            dialogs.answer(ModalResult::Yes);
         window().SpeedButton3->click();
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
     }

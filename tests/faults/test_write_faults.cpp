@@ -40,6 +40,8 @@ public:
     virtual void mountOver(const QString& /*folder*/) {}
     virtual void arm(const QString& target) = 0;
     virtual void disarm() = 0;
+    // Another file takes the loaded file's name: the program asks before it writes there.
+    virtual bool replacesTheFile() const { return false; }
 };
 
 class SizeLimitFault final : public Fault
@@ -163,6 +165,8 @@ public:
     }
     void disarm() override { QDir(m_target).removeRecursively(); }
 
+    bool replacesTheFile() const override { return true; }
+
 private:
     QString m_target;
 };
@@ -196,6 +200,8 @@ public:
     }
     void disarm() override {}
 
+    bool replacesTheFile() const override { return true; }
+
 private:
     QString m_elsewhere;
 };
@@ -224,7 +230,7 @@ QStringList strays(const QString& folder)
     return names;
 }
 
-enum class Outcome { Written, CreateFails, WriteFails };
+enum class Outcome { Written, CreateFails, WriteFails, Declined };
 
 // One place where the program writes a file.
 struct Place
@@ -431,6 +437,13 @@ protected:
         const QByteArray before = snapshot(target);
         const QStringList entriesBefore = entries(site);
 
+        // Where the file was replaced after the load, the program asks first: the answer is
+        // yes where the write is to go ahead.
+        const bool asked = fault.replacesTheFile() && place.exists && !place.asked;
+        if (asked)
+            dialogs.answerQuestion("seit dem Laden", outcome == Outcome::Declined
+                                                         ? ModalResult::No
+                                                         : ModalResult::Yes);
         place.act();
 
         switch (outcome) {
@@ -445,14 +458,24 @@ protected:
             EXPECT_EQ(snapshot(target), before);
             EXPECT_EQ(entries(site), entriesBefore);
             break;
+        case Outcome::Declined:
+            EXPECT_EQ(shownBoxes(), QStringList());
+            EXPECT_EQ(snapshot(target), before);
+            EXPECT_EQ(entries(site), entriesBefore);
+            break;
         }
+        if (asked)
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation).filter("seit dem Laden").size(), 1);
         EXPECT_EQ(strays(site), QStringList());
         EXPECT_EQ(strays(elsewhere), QStringList());
         EXPECT_EQ(dialogs.unanswered(), 0);
 
-        // The program goes on: the same command works once the fault is gone.
+        // The program goes on: the same command works once the fault is gone (after a yes to the
+        // question about the file that is no longer the loaded one).
         fault.disarm();
         dialogs.clear();
+        if (asked)
+            dialogs.answerQuestion("seit dem Laden", ModalResult::Yes);
         place.act();
         EXPECT_EQ(shownBoxes(), QStringList());
         EXPECT_EQ(readBytes(target), place.written());
@@ -522,8 +545,10 @@ TEST_F(WriteFaults, AFolderInTheFilesPlaceIsLeftAsItIs)
         // A folder is no file that exists: a new project takes it for a new file.
         if (place.asked)
             continue;
+        // Where a file was loaded, the folder that took its name is another file: the user is
+        // asked and says no.
         FolderFault fault;
-        run(place, fault, Outcome::CreateFails);
+        run(place, fault, place.exists ? Outcome::Declined : Outcome::CreateFails);
     }
 }
 

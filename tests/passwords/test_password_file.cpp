@@ -23,7 +23,7 @@ TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     EXPECT_EQ(list.count(), 1);
 
     // A file that did not exist is created by the next save.
-    file.save(folder.file("missing"), list);
+    file.save(folder.file("missing"), list, file.status(folder.file("missing")));
     EXPECT_EQ(readBytes(folder.file("missing")), "a:1\r\n");
 
     // An existing file that could not be read is not replaced by lines that never came from it,
@@ -31,11 +31,11 @@ TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     const QString unread = folder.file("unread");
     ASSERT_EQ(mkfifo(QFile::encodeName(unread).constData(), 0600), 0);
     EXPECT_THROW(file.load(unread, list), platform::EFOpenError);
-    EXPECT_THROW(file.save(unread, list), platform::EFCreateError);
+    EXPECT_THROW(file.save(unread, list, file.status(unread)), platform::EFCreateError);
     QFile::remove(unread);
     writeBytes(unread, "user:hash\r\n");
     file.load(unread, list);
     list.add("b:2");
-    file.save(unread, list);
+    file.save(unread, list, file.status(unread));
     EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
 }

@@ -31,6 +31,7 @@ void ScriptedDialogs::clear()
 {
     m_records.clear();
     m_answers.clear();
+    m_keyedAnswers.clear();
     m_files.clear();
     m_unanswered = 0;
 }
@@ -47,9 +48,17 @@ void ScriptedDialogs::messageBox(const QString& title, const QString& text)
     record({Kind::Message, title, text, {}});
 }
 
-ModalResult ScriptedDialogs::confirmationBox(const QString& title, const QString& text)
+ModalResult ScriptedDialogs::confirmationBox(const QString& title, const QString& text,
+                                             ModalResult defaultAnswer)
 {
-    record({Kind::Confirmation, title, text, {}});
+    record({Kind::Confirmation, title, text, {}, defaultAnswer});
+    for (auto keyed = m_keyedAnswers.begin(); keyed != m_keyedAnswers.end(); ++keyed) {
+        if (text.contains(keyed->first)) {
+            const ModalResult result = keyed->second;
+            m_keyedAnswers.erase(keyed);
+            return result;
+        }
+    }
     if (m_answers.empty()) {
         ++m_unanswered;
         return ModalResult::Cancel;

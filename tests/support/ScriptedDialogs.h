@@ -22,12 +22,18 @@ public:
         QString title;
         QString text; // for OpenFile: the pre-filled name
         platform::OpenFileRequest request;
+        platform::ModalResult defaultAnswer = platform::ModalResult::Yes; // for Confirmation
     };
 
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
     void answer(platform::ModalResult result) { m_answers.push_back(result); }
+    // The next question whose text contains `part` takes this answer, ahead of the queue.
+    void answerQuestion(const QString& part, platform::ModalResult result)
+    {
+        m_keyedAnswers.push_back({part, result});
+    }
     void pickFile(const QString& fileName) { m_files.push_back(fileName); }
     void cancelFile() { m_files.push_back(std::nullopt); }
 
@@ -40,7 +46,8 @@ public:
     std::function<void(const Record&)> onShow;
 
     void messageBox(const QString& title, const QString& text) override;
-    platform::ModalResult confirmationBox(const QString& title, const QString& text) override;
+    platform::ModalResult confirmationBox(const QString& title, const QString& text,
+                                          platform::ModalResult defaultAnswer) override;
     void errorBox(const QString& title, const QString& text) override;
     std::optional<QString> openFile(const platform::OpenFileRequest& request) override;
 
@@ -49,6 +56,7 @@ private:
 
     std::vector<Record> m_records;
     std::deque<platform::ModalResult> m_answers;
+    std::vector<std::pair<QString, platform::ModalResult>> m_keyedAnswers;
     std::deque<std::optional<QString>> m_files;
     int m_unanswered = 0;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FileStamp.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// What the program knows of the file behind one name: the file as it was loaded or last written
+// by us, so that nothing another program or user wrote there since is overwritten unasked.
+// Names are pinned as absolute paths when recorded: a later change of the current directory does
+// not move the record to another file.
+class FileRecord
+{
+public:
+    enum class Change {
+        None,     // the file is as recorded (or there was none and there is none)
+        Edited,   // the same file with other bytes
+        Replaced, // another file under the name: renamed over, re-linked, a symlink re-pointed
+        Removed,  // there was a file and there is none
+        Appeared, // there was none and there is one
+        Unknown,  // nothing is recorded for this name and a file is there
+        NotLoaded // the file exists but its last load failed, so its lines were never shown
+    };
+
+    struct Status
+    {
+        Change change = Change::None;
+        FileStamp now; // what the name means now; the write checks that it still does
+    };
+
+    // The file's bytes, recording what was read. A failed load records the failure (the
+    // exception propagates): a file that exists is then not written until a load succeeds, and
+    // a name without a file is recorded as free.
+    QByteArray load(const QString& fileName, qint64 maxSize = -1);
+
+    // Compares the name's file with the record; reads the file only when its times or size moved.
+    Status status(const QString& fileName) const;
+
+    // Whether the last load of this name met a NUL: the bytes after it were never shown.
+    bool cutAtNul(const QString& fileName) const;
+    // Why the last load of this name failed, when it did (the load's own message).
+    QString loadFailure(const QString& fileName) const;
+
+    // Writes the bytes if the name still means what `agreed` saw (EFileChanged otherwise) and
+    // records what was written. A file whose load failed is never written (EFCreateError).
+    void write(const QString& fileName, QByteArrayView bytes, const Status& agreed);
+
+    // The record's name for a file name as the user gave it.
+    static QString pinned(const QString& fileName);
+
+private:
+    bool covers(const QString& fileName) const;
+
+    QString m_fileName; // absolute; empty: nothing recorded
+    std::optional<FileStamp> m_stamp;
+    bool m_cutAtNul = false;
+    QString m_loadFailure; // set when the file exists and could not be loaded
+};
+
+} // namespace platform
