@@ -1,0 +1,268 @@
+// Another program changes a file after the window loaded it. Nothing it wrote may be lost or
+// redirected without the user's yes, and an added or deleted user goes into the file as it is now.
+
+#include "MainWindowFixture.h"
+#include "PasswordList.h"
+#include "TFlatMemo.h"
+#include "TOpenDialog.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <functional>
+
+using namespace testing_support;
+
+namespace {
+
+const QByteArray Loaded = "alice:abgOeLfPimXQo\r\ndave:rqXexS6ZhobKA\r\n";
+
+// What another program does to the file, and the bytes the name then holds.
+struct OutsideChange
+{
+    const char* name;
+    std::function<void(const QString& file, const QString& elsewhere)> apply;
+};
+
+const OutsideChange changes[] = {
+    {"user added", [](const QString& file,
+                      const QString&) { writeBytes(file, Loaded + "carol:abmF1QH4PEr.E\r\n"); }},
+    {"user removed",
+     [](const QString& file, const QString&) { writeBytes(file, "alice:abgOeLfPimXQo\r\n"); }},
+    {"replaced by another file",
+     [](const QString& file, const QString&) {
+         writeBytes(file + ".new", "erin:abgOeLfPimXQo\r\n");
+         ASSERT_TRUE(QFile::remove(file));
+         ASSERT_TRUE(QFile::rename(file + ".new", file));
+     }},
+    {"replaced by a symlink",
+     [](const QString& file, const QString& elsewhere) {
+         writeBytes(elsewhere, "root:abgOeLfPimXQo\r\n");
+         ASSERT_TRUE(QFile::remove(file));
+         ASSERT_TRUE(QFile::link(elsewhere, file));
+     }},
+    {"truncated", [](const QString& file, const QString&) { writeBytes(file, ""); }},
+};
+
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+enum class Place { Add, Delete, Save, EditorSave };
+
+class OutsideChanges : public MainWindowFixture
+{
+protected:
+    QString file() const { return folder->file(".htpasswd"); }
+    QString accessFile() const { return folder->file(".htaccess"); }
+    QString elsewhere() const { return folder->file("elsewhere"); }
+
+    void selectUser(const QByteArray& user)
+    {
+        for (int row = 0; row < window().passwordList().count(); ++row) {
+            if (window().passwordList().line(row).startsWith(user + ':'))
+                window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(row, 0));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
+{
+    const struct
+    {
+        const char* name;
+        Place place;
+    } places[] = {{"add", Place::Add},
+                  {"delete", Place::Delete},
+                  {"save", Place::Save},
+                  {"editor save", Place::EditorSave}};
+
+    for (const auto& place : places) {
+        for (const OutsideChange& change : changes) {
+            for (const bool yes : {true, false}) {
+                SCOPED_TRACE(std::string(place.name) + ", " + change.name +
+                             (yes ? ", yes" : ", no"));
+                QFile::remove(file());
+                QFile::remove(accessFile());
+                QFile::remove(elsewhere());
+                dialogs.clear();
+                const bool editor = place.place == Place::EditorSave;
+                const QString target = editor ? accessFile() : file();
+                writeBytes(target, Loaded);
+                if (editor) {
+                    dialogs.pickFile(target);
+                    window().SpeedButton2Click();
+                } else {
+                    openPasswordFile(target);
+                }
+                change.apply(target, elsewhere());
+                const QByteArray outside = readBytes(target);
+
+                dialogs.answerQuestion(" seit dem Laden ",
+                                       yes ? ModalResult::Yes : ModalResult::No);
+                switch (place.place) {
+                case Place::Add:
+                    window().neu->click();
+                    window().benutzer->setText("neu");
+                    window().passwort->setText("geheim");
+                    window().ok_button->click();
+                    break;
+                case Place::Delete:
+                    selectUser("dave");
+                    window().loschen->click();
+                    break;
+                case Place::Save:
+                    window().speichern->click();
+                    break;
+                case Place::EditorSave:
+                    window().flatmemo->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(window().flatmemo, "Require valid-user");
+                    window().SpeedButton3->click();
+                    break;
+                }
+
+                const QStringList asked = dialogs.texts(Kind::Confirmation);
+                ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+                EXPECT_TRUE(asked[0].contains(target)) << asked[0].toStdString();
+                // Where a yes would overwrite the other side's work, no is the default.
+                const auto question =
+                    std::find_if(dialogs.records().begin(), dialogs.records().end(),
+                                 [](const auto& r) { return r.kind == Kind::Confirmation; });
+                EXPECT_EQ(question->defaultAnswer == ModalResult::No,
+                          place.place == Place::Save || editor);
+                EXPECT_EQ(messages(), QStringList());
+                EXPECT_EQ(errors(), QStringList());
+
+                const QByteArray now = readBytes(target);
+                if (!yes) {
+                    EXPECT_EQ(now, outside);
+                    continue;
+                }
+                const QList<QByteArray> lines = linesOf(now);
+                switch (place.place) {
+                case Place::Add:
+                    // Every line the other program left, and the new one.
+                    for (const QByteArray& line : linesOf(outside))
+                        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+                    EXPECT_EQ(lines.size(), linesOf(outside).size() + 1);
+                    EXPECT_TRUE(now.contains("\r\nneu:") || now.startsWith("neu:"));
+                    EXPECT_EQ(window().passwordList().text(), now);
+                    break;
+                case Place::Delete: {
+                    QList<QByteArray> expected = linesOf(outside);
+                    expected.removeAll("dave:rqXexS6ZhobKA");
+                    EXPECT_EQ(lines, expected);
+                    break;
+                }
+                case Place::Save:
+                    EXPECT_EQ(now, Loaded);
+                    break;
+                case Place::EditorSave:
+                    EXPECT_EQ(now, Loaded + "Require valid-user");
+                    break;
+                }
+                // Through a symlink the file it points to is written; the link stays.
+                EXPECT_EQ(QFileInfo(target).isSymLink(),
+                          QString(change.name) == "replaced by a symlink");
+            }
+        }
+    }
+}
+
+TEST_F(OutsideChanges, AnUnchangedFileIsWrittenWithoutAQuestion)
+{
+    writeBytes(file(), Loaded);
+    openPasswordFile(file());
+    dialogs.clear();
+    // Touched, same bytes: no change.
+    QFile touched(file());
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+    touched.close();
+    window().neu->click();
+    window().benutzer->setText("neu");
+    window().ok_button->click();
+    window().speichern->click();
+    EXPECT_EQ(dialogs.records().size(), 0u);
+    EXPECT_EQ(linesOf(readBytes(file())).size(), 3);
+}
+
+TEST_F(OutsideChanges, TheServersOwnToolWorkingBesideTheWindowLosesNothing)
+{
+    const QString htpasswd = QStandardPaths::findExecutable("htpasswd");
+    if (htpasswd.isEmpty())
+        GTEST_SKIP() << "htpasswd (apache2-utils) is not installed";
+    writeBytes(file(), Loaded);
+    openPasswordFile(file());
+    ASSERT_EQ(QProcess::execute(htpasswd, {"-bd", file(), "carol", "pw"}), 0);
+    ASSERT_EQ(QProcess::execute(htpasswd, {"-D", file(), "dave"}), 0);
+
+    dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+    window().neu->click();
+    window().benutzer->setText("neu");
+    window().passwort->setText("geheim");
+    window().ok_button->click();
+
+    const QList<QByteArray> lines = linesOf(readBytes(file()));
+    QList<QByteArray> users;
+    for (const QByteArray& line : lines)
+        users << line.left(line.indexOf(':'));
+    EXPECT_EQ(users, (QList<QByteArray>{"alice", "carol", "neu"}));
+    // dave stays revoked.
+    EXPECT_EQ(QProcess::execute(htpasswd, {"-vb", file(), "carol", "pw"}), 0);
+}
+
+TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        QString reason;
+    } cases[] = {
+        {"too big",
+         [this] {
+             QFile big(accessFile());
+             ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(big.resize(65 * 1024 * 1024));
+         },
+         "größer als 64 MiB"},
+        {"a folder", [this] { ASSERT_TRUE(QDir().mkdir(accessFile())); },
+         "keine gewöhnliche Datei"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(accessFile());
+        QDir().rmdir(accessFile());
+        dialogs.clear();
+        c.make();
+        const QFileInfo before(accessFile());
+        dialogs.pickFile(accessFile());
+        window().SpeedButton2Click();
+        EXPECT_EQ(messages(), QStringList{accessFile() + " nicht gefunden"});
+
+        window().flatmemo->setFocus();
+        QTest::keyClicks(window().flatmemo, "Require valid-user");
+        window().SpeedButton3->click();
+        EXPECT_EQ(messages().value(1), "Die Datei " + accessFile() +
+                                           " wird nicht überschrieben: sie konnte nicht geladen "
+                                           "werden (" +
+                                           c.reason + ").");
+        EXPECT_EQ(QFileInfo(accessFile()).size(), before.size());
+        EXPECT_EQ(QFileInfo(accessFile()).isDir(), before.isDir());
+        // Nothing was saved, so the text stays marked as changed.
+        EXPECT_TRUE(window().flatmemo->Modified());
+    }
+}
