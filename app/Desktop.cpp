@@ -1,5 +1,9 @@
 #include "Desktop.h"
 
+#include "Version.h"
+
+#include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -19,10 +23,21 @@ bool loadQtGerman(QTranslator& translator, const QString& directory)
 
 QIcon applicationIcon()
 {
+    // The build puts exactly the listed sizes there; each file's size is read from the file.
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1.png").arg(size), QSize(size, size));
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString& name : icons.entryList({QStringLiteral("*.png")}, QDir::Files))
+        icon.addFile(icons.filePath(name));
     return icon;
+}
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
+    QCoreApplication::setApplicationVersion(QLatin1String(version::product));
+    // Lets a Wayland compositor find the desktop entry, and so the icon, for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.pfortwerk.Pfortwerk"));
+    QGuiApplication::setWindowIcon(applicationIcon());
 }
 
 } // namespace desktop
