@@ -6,6 +6,7 @@
 #include "PasswordList.h"
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
+#include "Version.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -66,6 +67,8 @@ void Tmain_form::createComponents()
 
 void Tmain_form::applyWindowSettings()
 {
+    // Not in main.ui: the version comes from the build.
+    setWindowTitle(QStringLiteral("Pfortwerk %1").arg(QLatin1String(version::product)));
     // Fixed size, system menu and close button only, at the designed place.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |

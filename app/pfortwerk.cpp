@@ -4,17 +4,12 @@
 #include "TApplication.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QTranslator>
 
 int main(int argc, char** argv)
 {
     platform::TApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("3.0"));
-    // Lets a Wayland compositor find the desktop entry, and so the icon, for the window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("de.pfortwerk.Pfortwerk"));
-    QApplication::setWindowIcon(desktop::applicationIcon());
+    desktop::setApplicationIdentity();
     // German whatever the user's locale: every text of the program's own is German, and a file
     // dialog or context menu in another language would stand out in it. Without the catalogue
     // Qt's English texts remain.

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -137,12 +136,15 @@ enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
 class QtDialogs final : public DialogSeam
 {
 public:
-    // Qt's file dialog stores its history and last folder in the user's settings when it closes.
-    // The program persists nothing, so those settings go to a folder of its own, gone at exit.
+    // Qt's file dialog stores its history and last folder in the user's settings when it closes
+    // (QSettings(UserScope, "QtProject") in the default format). The program persists nothing,
+    // so the user's settings are looked for below /dev/null, where no one, root included, can
+    // create a file: the dialog finds none and its writes fail before a file or a lock exists,
+    // and nothing is left behind however the program ends.
     QtDialogs()
     {
         for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, m_fileDialogSettings.path());
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
     }
 
     void messageBox(const QString& title, const QString& text) override
@@ -197,9 +199,6 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
-
-private:
-    QTemporaryDir m_fileDialogSettings;
 };
 
 QtDialogs& qtDialogs()

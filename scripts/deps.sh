@@ -1,16 +1,19 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|package|test
 set -eu
 
 run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10n"
-test_packages="$run_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
-  apache2 apache2-utils desktop-file-utils appstream dpkg-dev file"
+# dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
+package_packages="$run_packages dpkg-dev file"
+test_packages="$package_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
+  apache2 apache2-utils desktop-file-utils appstream lintian"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
+  package) wanted=$package_packages ;;
   test) wanted=$test_packages ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=""
@@ -24,7 +27,21 @@ done
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# apache2 enables and starts the system's web server on port 80; the tests run one of their own.
+# While this install runs, a policy keeps every service from starting. It is removed afterwards,
+# and one that was there before is left alone.
+policy=/usr/sbin/policy-rc.d
+if [ ! -e "$policy" ]; then
+  trap '$sudo rm -f "$policy"' EXIT
+  trap 'exit 1' HUP INT TERM
+  printf '#!/bin/sh\n# Set by Pfortwerk'"'"'s scripts/deps.sh for its install only.\nexit 101\n' |
+    $sudo tee "$policy" >/dev/null
+  $sudo chmod 755 "$policy"
+fi
+
 echo "Installing:$missing"
 $sudo apt-get update -qq
+# sudo resets the environment, so the frontend is set on the far side of it.
 # shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -97,11 +99,23 @@ TEST(QtGerman, MissingCatalogueLeavesQtEnglish)
     EXPECT_TRUE(translator.isEmpty());
 }
 
-TEST(ApplicationIcon, HoldsEverySizeFromTheResources)
+TEST(ApplicationIcon, HoldsEveryListedSizeFromTheResources)
 {
-    const QIcon icon = desktop::applicationIcon();
-    EXPECT_EQ(icon.availableSizes(),
-              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QList<QSize> listed;
+    for (const int size : {PFORTWERK_ICON_SIZES})
+        listed << QSize(size, size);
+    QList<QSize> found = desktop::applicationIcon().availableSizes();
+    std::sort(found.begin(), found.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(found, listed);
+}
+
+TEST(ApplicationIdentity, NamesTheProgramWithItsProductVersion)
+{
+    desktop::setApplicationIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Pfortwerk");
+    EXPECT_EQ(QCoreApplication::applicationVersion(), "3.0");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "de.pfortwerk.Pfortwerk");
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 }
 
 } // namespace

@@ -17,4 +17,8 @@ bool loadQtGerman(QTranslator& translator, const QString& directory = qtTranslat
 // The program's icon in every size the resources hold.
 QIcon applicationIcon();
 
+// Names the running program as the task bar, a Wayland compositor (through the desktop entry) and
+// Qt see it: name, version and icon. Needs the application object.
+void setApplicationIdentity();
+
 } // namespace desktop

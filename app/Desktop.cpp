@@ -1,0 +1,43 @@
+#include "Desktop.h"
+
+#include "Version.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace desktop {
+
+QString qtTranslationsDirectory()
+{
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool loadQtGerman(QTranslator& translator, const QString& directory)
+{
+    // qtbase alone: the qt_de meta catalogue also pulls in modules the program does not use, and
+    // fails as a whole when one of them is missing.
+    return translator.load(QStringLiteral("qtbase_de"), directory);
+}
+
+QIcon applicationIcon()
+{
+    // The build puts exactly the listed sizes there; each file's size is read from the file.
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString& name : icons.entryList({QStringLiteral("*.png")}, QDir::Files))
+        icon.addFile(icons.filePath(name));
+    return icon;
+}
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
+    QCoreApplication::setApplicationVersion(QLatin1String(version::product));
+    // Lets a Wayland compositor find the desktop entry, and so the icon, for the window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.pfortwerk.Pfortwerk"));
+    QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+} // namespace desktop
