@@ -3,10 +3,12 @@
 #include <crypt.h>
 #include <string>
 
-inline std::string libcrypt(const std::string& password, const std::string& salt)
+// The system's DES crypt(3). crypt_rn takes a whole hash as its setting, so asking it with a hash
+// answers that same hash only when the password matches.
+inline std::string libcrypt(const std::string& password, const std::string& setting)
 {
     crypt_data data{};
-    const char* hash = crypt_rn(password.c_str(), salt.c_str(), &data, sizeof data);
+    const char* hash = crypt_rn(password.c_str(), setting.c_str(), &data, sizeof data);
     return hash ? std::string(hash) : std::string("(rejected)");
 }
 
