@@ -106,7 +106,7 @@ char SaltCache[2] = {'&', '&'};
 Word CurrentSaltMask = 0;
 bool TablesBuilt = false;
 
-std::uint8_t SaltCharToValue(char c)
+constexpr std::uint8_t SaltCharToValue(char c)
 {
     const auto code = static_cast<std::uint8_t>(c);
     if (code >= 'a')
@@ -118,12 +118,19 @@ std::uint8_t SaltCharToValue(char c)
 
 char ValueToHashChar(unsigned v)
 {
-    if (v >= 38)
-        return static_cast<char>('a' + (v - 38));
-    if (v >= 12)
-        return static_cast<char>('A' + (v - 12));
-    return static_cast<char>('.' + v);
+    return CryptAlphabet[v];
 }
+
+// The salt's character map is arithmetic, as it takes any byte; on the alphabet it must agree.
+constexpr bool saltValuesFollowTheAlphabet()
+{
+    for (std::uint8_t v = 0; v < 64; ++v) {
+        if (SaltCharToValue(CryptAlphabet[v]) != v)
+            return false;
+    }
+    return sizeof CryptAlphabet == 64 + 1;
+}
+static_assert(saltValuesFollowTheAlphabet());
 
 constexpr Word ExpandedBitMask(int k)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UDESCryp.h"
+
 #include <crypt.h>
 #include <string>
 
@@ -14,13 +16,11 @@ inline std::string libcrypt(const std::string& password, const std::string& sett
 
 inline char alphabetCharFor(char c)
 {
-    static const char alphabet[] =
-        "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const auto code = static_cast<unsigned char>(c);
     const unsigned value = code >= 'a'   ? code - 59u
                            : code >= 'A' ? code - 53u
                                          : static_cast<unsigned char>(code - 46);
-    return alphabet[value > 63 ? 0 : value];
+    return CryptAlphabet[value > 63 ? 0 : value];
 }
 
 // libcrypt refuses salts outside its alphabet: ask it with the equivalent alphabet salt, then put
