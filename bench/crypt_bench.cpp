@@ -13,7 +13,6 @@
 
 namespace {
 
-const char Alphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr std::size_t Count = 1024;
 
 struct Inputs
@@ -37,7 +36,7 @@ const Inputs& inputs()
             // Neighbours differ, so the new-salt runs really change the salt every hash.
             std::string salt;
             do {
-                salt = {Alphabet[saltChar(rng)], Alphabet[saltChar(rng)]};
+                salt = {CryptAlphabet[saltChar(rng)], CryptAlphabet[saltChar(rng)]};
             } while (!d.salts.empty() && salt == d.salts.back());
             d.salts.push_back(salt);
         }

@@ -106,7 +106,7 @@ char SaltCache[2] = {'&', '&'};
 Word CurrentSaltMask = 0;
 bool TablesBuilt = false;
 
-std::uint8_t SaltCharToValue(char c)
+constexpr std::uint8_t SaltCharToValue(char c)
 {
     const auto code = static_cast<std::uint8_t>(c);
     if (code >= 'a')
@@ -118,12 +118,19 @@ std::uint8_t SaltCharToValue(char c)
 
 char ValueToHashChar(unsigned v)
 {
-    if (v >= 38)
-        return static_cast<char>('a' + (v - 38));
-    if (v >= 12)
-        return static_cast<char>('A' + (v - 12));
-    return static_cast<char>('.' + v);
+    return CryptAlphabet[v];
 }
+
+// The salt's character map is arithmetic, as it takes any byte; on the alphabet it must agree.
+constexpr bool saltValuesFollowTheAlphabet()
+{
+    for (std::uint8_t v = 0; v < 64; ++v) {
+        if (SaltCharToValue(CryptAlphabet[v]) != v)
+            return false;
+    }
+    return sizeof CryptAlphabet == 64 + 1;
+}
+static_assert(saltValuesFollowTheAlphabet());
 
 constexpr Word ExpandedBitMask(int k)
 {
@@ -198,18 +205,37 @@ void BuildTables()
     TablesBuilt = true;
 }
 
-// A salt change rewrites 128 KiB, more than a hash costs; the AVX2 clone halves the time where the
-// processor has it, the default one keeps the program running on any x86-64.
+// A salt change rewrites up to 128 KiB, more than a hash costs, so the loop is kept at the speed of
+// a bare read-xor-write. The exchange needs w0 ^ w1 of each entry, which no salt changes. E, P and
+// the pairing of two S-box outputs are linear in those outputs, so an entry is the xor of a part of
+// its row a and a part of its column b, and so is w0 ^ w1: row 0 and column 0 give it for the whole
+// table, with no shuffle of the words. The AVX2 clone is chosen at load time where the processor
+// has it; the default one keeps the program running on any x86-64.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void SwapSaltBits(PairTableType& table, Word mask)
 {
-#pragma GCC unroll 4
-    for (Pair& entry : table) {
-        const Word x = (entry[0] ^ entry[1]) & mask;
-        entry[0] ^= x;
-        entry[1] ^= x;
+    // Column part of the exchange, relative to column 0, once for each of an entry's two words.
+    const Word corner = table[0][0] ^ table[0][1];
+    alignas(64) Word column[2 * 64];
+    Word columns = 0;
+    for (int b = 0; b < 64; ++b) {
+        column[2 * b] = column[2 * b + 1] = (table[b][0] ^ table[b][1] ^ corner) & mask;
+        columns |= column[2 * b];
+    }
+
+    for (int a = 0; a < 64; ++a) {
+        Pair* entries = &table[a * 64];
+        const Word row = (entries[0][0] ^ entries[0][1]) & mask;
+        // A row whose entries all keep their bits is not written.
+        if ((row | columns) == 0)
+            continue;
+#pragma GCC unroll 16
+        for (int b = 0; b < 64; ++b) {
+            entries[b][0] ^= row ^ column[2 * b];
+            entries[b][1] ^= row ^ column[2 * b + 1];
+        }
     }
 }
 

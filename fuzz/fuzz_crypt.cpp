@@ -10,8 +10,7 @@
 
 namespace {
 
-const std::string_view Alphabet =
-    "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const std::string_view Alphabet = CryptAlphabet;
 
 bool inAlphabet(char c)
 {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "UDESCryp.h"
+
 #include <QByteArray>
 
 namespace passwords {
 
 // The 64 characters of a crypt salt, in the order of their 6-bit values.
-inline constexpr char SaltAlphabet[] =
-    "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+inline constexpr const auto& SaltAlphabet = CryptAlphabet;
 
 // Two characters, each drawn evenly from SaltAlphabet by the operating system's random source.
 // Throws std::system_error when that source cannot be read.

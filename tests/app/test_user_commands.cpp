@@ -1,4 +1,5 @@
 #include "AnsiCodec.h"
+#include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 #include "Salt.h"
@@ -13,20 +14,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <crypt.h>
-
 using namespace testing_support;
 
 namespace {
-
-// The system's own DES crypt, asked with the hash as its setting: it answers the same hash only
-// when the password matches.
-QByteArray libcrypt(const QByteArray& password, const QByteArray& setting)
-{
-    crypt_data data{};
-    const char* hash = crypt_rn(password.constData(), setting.constData(), &data, sizeof data);
-    return hash ? QByteArray(hash) : QByteArray("(rejected)");
-}
 
 class UserCommands : public MainWindowFixture
 {
@@ -111,7 +101,9 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
             ASSERT_EQ(hash.size(), 13);
             EXPECT_TRUE(QByteArrayView(passwords::SaltAlphabet).contains(hash[0]));
             EXPECT_TRUE(QByteArrayView(passwords::SaltAlphabet).contains(hash[1]));
-            EXPECT_EQ(libcrypt(c.hashedBytes, hash), hash);
+            // Asked with the hash as its setting, libcrypt answers that hash only for the password.
+            EXPECT_EQ(libcrypt(c.hashedBytes.toStdString(), hash.toStdString()),
+                      hash.toStdString());
             salts.insert(hash.first(2));
         }
         QStringList expected = base;

@@ -1,24 +1,26 @@
 #pragma once
 
+#include "UDESCryp.h"
+
 #include <crypt.h>
 #include <string>
 
-inline std::string libcrypt(const std::string& password, const std::string& salt)
+// The system's DES crypt(3). crypt_rn takes a whole hash as its setting, so asking it with a hash
+// answers that same hash only when the password matches.
+inline std::string libcrypt(const std::string& password, const std::string& setting)
 {
     crypt_data data{};
-    const char* hash = crypt_rn(password.c_str(), salt.c_str(), &data, sizeof data);
+    const char* hash = crypt_rn(password.c_str(), setting.c_str(), &data, sizeof data);
     return hash ? std::string(hash) : std::string("(rejected)");
 }
 
 inline char alphabetCharFor(char c)
 {
-    static const char alphabet[] =
-        "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const auto code = static_cast<unsigned char>(c);
     const unsigned value = code >= 'a'   ? code - 59u
                            : code >= 'A' ? code - 53u
                                          : static_cast<unsigned char>(code - 46);
-    return alphabet[value > 63 ? 0 : value];
+    return CryptAlphabet[value > 63 ? 0 : value];
 }
 
 // libcrypt refuses salts outside its alphabet: ask it with the equivalent alphabet salt, then put

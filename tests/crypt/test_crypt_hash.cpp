@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
 
 namespace {
 
-const std::string Alphabet = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const std::string_view Alphabet = CryptAlphabet;
 
 std::string hex(const std::string& bytes)
 {
@@ -118,7 +119,7 @@ TEST(CryptHash, EmptySaltHashesAsDotDot)
         const std::string hash = CryptHash(password, "");
         EXPECT_EQ(hash, libcrypt(password, "..")) << password;
         for (char c : hash)
-            EXPECT_NE(Alphabet.find(c), std::string::npos) << hash;
+            EXPECT_NE(Alphabet.find(c), std::string_view::npos) << hash;
     }
 }
 

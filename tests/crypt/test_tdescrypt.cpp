@@ -1,6 +1,5 @@
-#include "TDESCrypt.h"
-
 #include "LibcryptOracle.h"
+#include "TDESCrypt.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +11,17 @@ int engineCalls = 0;
 
 } // namespace
 
-// The test binary is linked with --wrap for CryptHash, so every call into the engine counts here.
-extern "C" std::string
-__real__Z9CryptHashRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_(const std::string&,
-                                                                             const std::string&);
-extern "C" std::string __wrap__Z9CryptHashRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_(
-    const std::string& password, const std::string& salt)
+// The test program is linked with --wrap for CryptHash's symbol (CRYPT_HASH_SYMBOL, taken from the
+// compiler by CMake), so every call into the engine that is not inlined counts here.
+std::string realCryptHash(const std::string& password,
+                          const std::string& salt) __asm__("__real_" CRYPT_HASH_SYMBOL);
+std::string countedCryptHash(const std::string& password,
+                             const std::string& salt) __asm__("__wrap_" CRYPT_HASH_SYMBOL);
+
+std::string countedCryptHash(const std::string& password, const std::string& salt)
 {
     ++engineCalls;
-    return __real__Z9CryptHashRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_(password,
-                                                                                        salt);
+    return realCryptHash(password, salt);
 }
 
 namespace {
@@ -121,14 +121,16 @@ TEST(TDESCrypt, EmptyInputClearsOutputWithoutCallingTheEngine)
     TDESCrypt hasher;
     hasher.setInput("vorher");
     hasher.setSalt("ab");
+    const int callsBefore = engineCalls;
     hasher.Execute();
     ASSERT_EQ(hasher.Output().size(), 13);
+    // The count must see a hash, or it would also stay put for an inlined engine.
+    ASSERT_EQ(engineCalls, callsBefore + 1) << "CryptHash was inlined into TDESCrypt (LTO?)";
 
-    const int callsBefore = engineCalls;
     hasher.setInput("");
     EXPECT_TRUE(hasher.Execute());
     EXPECT_TRUE(hasher.Output().isEmpty());
-    EXPECT_EQ(engineCalls, callsBefore);
+    EXPECT_EQ(engineCalls, callsBefore + 1);
 }
 
 } // namespace
