@@ -32,8 +32,10 @@ void Tmain_form::SpeedButton1Click()
 
 void Tmain_form::saveAccessFile()
 {
-    platform::writeFileSafely(open_access->FileName(),
-                              pfw::access::fileBytesFromMemo(flatmemo->Text()));
+    QByteArray bytes;
+    flatmemo->readText(
+        [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
+    platform::writeFileSafely(open_access->FileName(), bytes);
 }
 
 void Tmain_form::accessbuttonClick()
@@ -69,7 +71,9 @@ void Tmain_form::SpeedButton2Click()
     try {
         const QByteArray bytes =
             platform::readWholeFile(open_access->FileName(), pfw::access::MemoCapacity);
-        flatmemo->setText(pfw::access::memoTextFromFile(bytes));
+        platform::TFlatMemo::Loader loader(*flatmemo);
+        pfw::access::memoTextFromFile(bytes,
+                                      [&loader](QStringView piece) { loader.append(piece); });
     } catch (...) {
         platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
         flatmemo->setText(QString());
