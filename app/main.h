@@ -90,6 +90,7 @@ private:
     passwords::PasswordList* m_passwordList = nullptr;
     passwords::PasswordFile m_passwordFile;
     bool m_projectFormPlaced = false;
+    quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
 };
 
 extern Tmain_form* main_form;
