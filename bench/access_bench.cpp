@@ -108,10 +108,13 @@ void ConvertIn(benchmark::State& state)
 {
     const QByteArray bytes = platform::readWholeFile(accessFile(state.range(0) * MiB / 2));
     ShownMemo shown;
-    double copy = 0;
+    double copy = 0, convert = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         shown.load(bytes);
         QApplication::processEvents();
+        convert += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         copy += secondsOfOneCopy(bytes);
         state.ResumeTiming();
@@ -127,12 +130,15 @@ void ConvertOut(benchmark::State& state)
     const QByteArray bytes = platform::readWholeFile(accessFile(state.range(0) * MiB / 2));
     ShownMemo shown;
     shown.load(bytes);
-    double copy = 0;
+    double copy = 0, convert = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         QByteArray saved;
         shown.memo.readText(
             [&saved](QStringView piece) { pfw::access::appendFileBytesFromMemo(saved, piece); });
         benchmark::DoNotOptimize(saved.data());
+        convert += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         if (saved != bytes)
             state.SkipWithError("the bytes did not come back");
