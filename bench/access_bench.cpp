@@ -120,9 +120,7 @@ void ConvertIn(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["copy_ms"] = copy * 1e3 / double(state.iterations());
-    state.counters["per_copy"] =
-        benchmark::Counter(double(state.iterations()) / copy,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_copy"] = convert / copy;
 }
 
 void ConvertOut(benchmark::State& state)
@@ -146,9 +144,7 @@ void ConvertOut(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["copy_ms"] = copy * 1e3 / double(state.iterations());
-    state.counters["per_copy"] =
-        benchmark::Counter(double(state.iterations()) / copy,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_copy"] = convert / copy;
 }
 
 // Answers the open dialog with one file and nothing else.
