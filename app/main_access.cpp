@@ -1,6 +1,7 @@
 // The access side of the main window: the new-project dialog and the access file editor.
 
 #include "AccessText.h"
+#include "BusyState.h"
 #include "Dialogs.h"
 #include "FileIO.h"
 #include "main.h"
@@ -32,6 +33,7 @@ void Tmain_form::SpeedButton1Click()
 
 void Tmain_form::saveAccessFile()
 {
+    platform::BusyState busy;
     QByteArray bytes;
     flatmemo->readText(
         [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
@@ -69,11 +71,15 @@ void Tmain_form::SpeedButton2Click()
     if (!open_access->Execute())
         return;
     try {
+        platform::BusyState busy;
         const QByteArray bytes =
             platform::readWholeFile(open_access->FileName(), pfw::access::MemoCapacity);
         platform::TFlatMemo::Loader loader(*flatmemo);
-        pfw::access::memoTextFromFile(bytes,
-                                      [&loader](QStringView piece) { loader.append(piece); });
+        qint64 done = 0;
+        pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
+            loader.append(piece);
+            busy.progress(done += piece.size(), bytes.size());
+        });
     } catch (...) {
         platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
         flatmemo->setText(QString());

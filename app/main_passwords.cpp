@@ -1,9 +1,19 @@
 // The password side of the main window: open, reload and save the password file.
 
+#include "BusyState.h"
 #include "Dialogs.h"
 #include "main.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Loads read about 30 MB a second: past this size one takes more than a second.
+constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
+
+} // namespace
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -29,6 +39,9 @@ void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
     try {
+        platform::BusyState busy;
+        if (QFileInfo(fileName).size() >= LongLoadBytes)
+            busy.showBusyIndicator();
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.
@@ -46,6 +59,7 @@ void Tmain_form::UpdateData()
 void Tmain_form::speichernClick()
 {
     try {
+        platform::BusyState busy;
         m_passwordFile.save(open_passwd->FileName(), *m_passwordList);
     } catch (...) {
         platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
