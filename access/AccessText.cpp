@@ -50,32 +50,55 @@ bool needsQuotes(QByteArrayView argument)
 
 } // namespace
 
-QString memoTextFromFile(QByteArrayView bytes)
+void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
 {
+    constexpr qsizetype PieceLength = 64 * 1024;
+
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)
         bytes = bytes.first(nul);
 
-    QByteArray text;
-    text.reserve(bytes.size() + bytes.size() / 16);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            text += "\r\n";
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == '\n') {
-            text += "\r\n";
+    // Room for a piece and the CR LF that a last byte may add.
+    QString piece(PieceLength + 2, Qt::Uninitialized);
+    QChar* const start = piece.data();
+    QChar* out = start;
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    while (in != end) {
+        const char c = *in++;
+        if (c == '\r' || c == '\n') {
+            *out++ = u'\r';
+            *out++ = u'\n';
+            if (c == '\r' && in != end && *in == '\n')
+                ++in;
         } else {
-            text += c;
+            *out++ = QChar(platform::ansi::toUnicode(c));
+        }
+        if (out - start >= PieceLength) {
+            take(QStringView(start, out));
+            out = start;
         }
     }
-    return platform::ansi::toUnicode(text);
+    if (out != start)
+        take(QStringView(start, out));
+}
+
+QString memoTextFromFile(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size() + bytes.size() / 16);
+    memoTextFromFile(bytes, [&text](QStringView piece) { text += piece; });
+    return text;
 }
 
 QByteArray fileBytesFromMemo(QStringView text)
 {
     return platform::ansi::fromUnicode(text);
+}
+
+void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece)
+{
+    bytes += platform::ansi::fromUnicode(piece);
 }
 
 QByteArray projectAccessFile(QStringView name, QStringView path)

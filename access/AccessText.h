@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // The access file as text: the editor's load and save rules and the file a new project writes.
 // Bytes on disk are Windows-1252 characters on screen and in the fields.
 // Not a top-level `access`: POSIX declares ::access() in <unistd.h>, which Qt's headers bring in.
@@ -15,9 +17,14 @@ constexpr qint64 MemoCapacity = qint64(64) * 1024 * 1024;
 // The memo's text for a file: every line break (CR LF, lone CR, lone LF) becomes CR LF, so LF CR
 // gives two breaks; the text ends before the first NUL.
 QString memoTextFromFile(QByteArrayView bytes);
+// The same text in consecutive pieces of about 64 Ki characters, for a memo that fills as it goes
+// and so never holds the whole text twice.
+void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take);
 
 // The file's bytes for the memo's text, nothing added or removed.
 QByteArray fileBytesFromMemo(QStringView text);
+// The same for a text that comes in pieces: appends the bytes of the next one.
+void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece);
 
 // The four lines of a new project's ".htaccess", each ended by CR LF. A name or path that Apache
 // would read differently from what was typed is quoted and escaped; any other goes in unchanged.

@@ -100,6 +100,7 @@ private:
     passwords::PasswordFile m_passwordFile;
     platform::FileRecord m_accessFile;
     bool m_projectFormPlaced = false;
+    quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
 };
 
 extern Tmain_form* main_form;

@@ -1,6 +1,7 @@
 // The access side of the main window: the new-project dialog and the access file editor.
 
 #include "AccessText.h"
+#include "BusyState.h"
 #include "Dialogs.h"
 #include "FileIO.h"
 #include "main.h"
@@ -89,7 +90,11 @@ bool Tmain_form::saveAccessFile()
                 .arg(fileName),
             platform::ModalResult::No) != platform::ModalResult::Yes)
         return false;
-    m_accessFile.write(fileName, pfw::access::fileBytesFromMemo(flatmemo->Text()), status);
+    platform::BusyState busy;
+    QByteArray bytes;
+    flatmemo->readText(
+        [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
+    m_accessFile.write(fileName, bytes, status);
     return true;
 }
 
@@ -127,9 +132,15 @@ void Tmain_form::SpeedButton2Click()
     if (!open_access->Execute())
         return;
     try {
+        platform::BusyState busy;
         const QByteArray bytes =
             m_accessFile.load(open_access->FileName(), pfw::access::MemoCapacity);
-        flatmemo->setText(pfw::access::memoTextFromFile(bytes));
+        platform::TFlatMemo::Loader loader(*flatmemo);
+        qint64 done = 0;
+        pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
+            loader.append(piece);
+            busy.progress(done += piece.size(), bytes.size());
+        });
     } catch (...) {
         platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
         flatmemo->setText(QString());

@@ -2,18 +2,23 @@
 // way every command writes it.
 
 #include "AnsiCodec.h"
+#include "BusyState.h"
 #include "Dialogs.h"
 #include "main.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 using Change = passwords::PasswordFile::Change;
 
 const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
+
+// Loads read about 30 MB a second: past this size one takes more than a second.
+constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
 
 QString userName(QByteArrayView line)
 {
@@ -84,6 +89,9 @@ void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
     try {
+        platform::BusyState busy;
+        if (QFileInfo(fileName).size() >= LongLoadBytes)
+            busy.showBusyIndicator();
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.
@@ -127,6 +135,7 @@ std::optional<int> Tmain_form::writePasswordEdit(const passwords::PasswordEdit& 
     if (!droppedBytesAgreed(fileName))
         return std::nullopt;
     const int removedAt = edit.applyTo(*m_passwordList, hint);
+    platform::BusyState busy;
     m_passwordFile.save(fileName, *m_passwordList, status);
     return removedAt;
 }
@@ -155,6 +164,7 @@ void Tmain_form::speichernClick()
         }
         if (!droppedBytesAgreed(fileName))
             return;
+        platform::BusyState busy;
         m_passwordFile.save(fileName, *m_passwordList, status);
     } catch (...) {
         platform::showMessage(SaveFailed);

@@ -10,6 +10,8 @@
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
 
+#include <algorithm>
+
 int Tmain_form::selectedLine() const
 {
     const QModelIndexList rows = ListBox1->selectionModel()->selectedRows();
@@ -87,10 +89,42 @@ void Tmain_form::Kopieren1Click()
     platform::clipboard::setText(platform::ansi::toUnicode(m_passwordList->line(index)));
 }
 
+namespace {
+
+// What of a text a label can show inside its parent: as many lines as its height holds, each cut
+// to as many characters as its width has pixels. Laying out a megabyte of text on every change
+// would cost more than the label ever shows.
+QString visiblePart(const QString& text, const QLabel& label)
+{
+    const QWidget* parent = label.parentWidget();
+    const qsizetype maxChars = std::max(1, parent->width());
+    const qsizetype maxLines =
+        parent->height() / std::max(1, label.fontMetrics().lineSpacing()) + 1;
+    QString shown;
+    qsizetype lines = 0;
+    for (qsizetype from = 0; from <= text.size() && lines < maxLines; ++lines) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0)
+            end = text.size();
+        if (lines > 0)
+            shown += u'\n';
+        shown += QStringView(text).sliced(from, std::min(end - from, maxChars));
+        from = end + 1;
+    }
+    return shown;
+}
+
+} // namespace
+
 void Tmain_form::Timer2Timer()
 {
+    const quint64 generation = platform::clipboard::generation();
+    if (generation == m_clipboardShown)
+        return;
     const std::optional<QString> text = platform::clipboard::text();
-    const QString shown = text ? *text : QStringLiteral("Zwischenablage leer");
+    m_clipboardShown = generation;
+    const QString shown =
+        text ? visiblePart(*text, *zwischen) : QStringLiteral("Zwischenablage leer");
     if (zwischen->text() == shown)
         return;
     zwischen->setText(shown);

@@ -10,11 +10,21 @@ namespace platform::clipboard {
 
 namespace {
 
+quint64 changes = 1;
+quint64 textReads = 0;
+
 QClipboard& board()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         throw EClipboardError();
+    // The application's clipboard is made once; a new application makes a new one.
+    static QClipboard* watched = nullptr;
+    if (watched != clipboard) {
+        watched = clipboard;
+        ++changes;
+        QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] { ++changes; });
+    }
     return *clipboard;
 }
 
@@ -27,7 +37,9 @@ void clear()
 
 std::optional<QString> text()
 {
-    const QMimeData* data = board().mimeData(QClipboard::Clipboard);
+    QClipboard& clipboard = board();
+    ++textReads;
+    const QMimeData* data = clipboard.mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText())
         return std::nullopt;
     return data->text();
@@ -36,6 +48,17 @@ std::optional<QString> text()
 void setText(const QString& text)
 {
     board().setText(text, QClipboard::Clipboard);
+}
+
+quint64 generation()
+{
+    board();
+    return changes;
+}
+
+quint64 reads()
+{
+    return textReads;
 }
 
 } // namespace platform::clipboard

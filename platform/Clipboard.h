@@ -13,4 +13,12 @@ void clear();
 std::optional<QString> text();
 void setText(const QString& text);
 
+// Goes up whenever the clipboard's content changes, by this program or another one, so that a
+// watcher reads the text only after a change: reading a large text that another program holds
+// costs a copy through the window system every time.
+quint64 generation();
+
+// How often text() has asked the clipboard for its content.
+quint64 reads();
+
 } // namespace platform::clipboard

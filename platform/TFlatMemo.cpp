@@ -6,9 +6,25 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+
+// A paragraph of the document holds up to this many of the text's lines, joined by line
+// separators: a document with a block per line costs microseconds and hundreds of bytes per line,
+// and a file of millions of lines would take seconds to load. A paragraph is laid out whole when
+// it shows, so it also stops growing once it holds this many characters.
+constexpr int LinesPerBlock = 64;
+constexpr qsizetype CharsPerBlock = 4096;
+// Characters handed to the document at a time.
+constexpr qsizetype PieceLength = 64 * 1024;
+
+} // namespace
 
 TFlatMemo::TFlatMemo(QWidget* parent)
     : QPlainTextEdit(parent), m_colorFocused(palette().color(QPalette::Button)),
@@ -47,19 +63,104 @@ void TFlatMemo::setColorFlat(const QColor& color)
 
 QString TFlatMemo::Text() const
 {
-    // toRawText(), not toPlainText(): the latter turns a no-break space into a blank.
-    QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    QString text;
+    text.reserve(document()->characterCount() + document()->blockCount());
+    readText([&text](QStringView piece) { text += piece; });
     return text;
+}
+
+void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
+{
+    // A block's text, not toPlainText(): the latter turns a no-break space into a blank.
+    QString piece;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        piece.resize(0);
+        piece.reserve(line.size() + line.size() / 8 + 2);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == QChar::LineSeparator) {
+                piece.append(QStringView(line).sliced(from, i - from)).append(u"\r\n");
+                from = i + 1;
+            }
+        }
+        piece.append(QStringView(line).sliced(from));
+        if (block.next().isValid())
+            piece.append(u"\r\n");
+        take(piece);
+    }
 }
 
 void TFlatMemo::setText(const QString& text)
 {
-    QString paragraphs = text;
-    paragraphs.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setPlainText(paragraphs);
-    setModified(false);
+    Loader loader(*this);
+    loader.append(text);
+}
+
+TFlatMemo::Loader::Loader(TFlatMemo& memo) : m_memo(memo)
+{
+    memo.setPlainText(QString());
+    memo.document()->setUndoRedoEnabled(false);
+    m_cursor = QTextCursor(memo.document());
+    m_cursor.beginEditBlock();
+    m_pending.reserve(PieceLength + 1);
+}
+
+TFlatMemo::Loader::~Loader()
+{
+    flush();
+    m_cursor.endEditBlock();
+    QTextDocument* document = m_memo.document();
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    m_memo.setTextCursor(QTextCursor(document));
+}
+
+void TFlatMemo::Loader::append(QStringView piece)
+{
+    const QChar* c = piece.data();
+    const QChar* const end = c + piece.size();
+    while (c != end) {
+        const QChar* run = c;
+        const QChar* const runEnd = c + std::min<qsizetype>(end - c, PieceLength);
+        while (c != runEnd && *c != u'\r' && *c != u'\n')
+            ++c;
+        if (c != run) {
+            m_pending.append(run, c - run);
+            m_charsInBlock += c - run;
+            m_afterCr = false;
+            if (m_pending.size() >= PieceLength)
+                flush();
+        }
+        if (c == end)
+            break;
+        if (*c != u'\r' && *c != u'\n')
+            continue;
+        const bool lf = *c == u'\n';
+        ++c;
+        if (lf && m_afterCr) {
+            m_afterCr = false;
+            continue;
+        }
+        m_afterCr = !lf;
+        if (++m_linesInBlock < LinesPerBlock && m_charsInBlock < CharsPerBlock) {
+            m_pending.append(QChar::LineSeparator);
+        } else {
+            m_pending.append(QChar::ParagraphSeparator);
+            m_linesInBlock = 0;
+            m_charsInBlock = 0;
+        }
+        if (m_pending.size() >= PieceLength)
+            flush();
+    }
+}
+
+void TFlatMemo::Loader::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_cursor.insertText(m_pending);
+    m_pending.resize(0);
 }
 
 bool TFlatMemo::Modified() const

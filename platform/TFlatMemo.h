@@ -2,6 +2,9 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include <functional>
 
 namespace platform {
 
@@ -29,9 +32,37 @@ public:
     QColor ColorFlat() const { return m_colorFlat; }
     void setColorFlat(const QColor& color);
 
-    // The whole text, lines joined by CR LF; setText() takes CR LF (or LF) as line breaks.
+    // The whole text, lines joined by CR LF. setText() takes CR LF, a lone CR and a lone LF each
+    // as one line break, replaces the text and clears the modified mark.
     QString Text() const;
     void setText(const QString& text);
+    // The text as Text() gives it, handed over in consecutive pieces, for a caller that converts
+    // it as it goes instead of holding a second copy of the whole.
+    void readText(const std::function<void(QStringView)>& take) const;
+
+    // Replaces the text by one that arrives in consecutive pieces, read as setText() reads a whole
+    // text (a CR LF may be split between two pieces). The memo shows the new text, with the
+    // modified mark clear, once the loader is gone.
+    class Loader
+    {
+    public:
+        explicit Loader(TFlatMemo& memo);
+        ~Loader();
+        Loader(const Loader&) = delete;
+        Loader& operator=(const Loader&) = delete;
+
+        void append(QStringView piece);
+
+    private:
+        void flush();
+
+        TFlatMemo& m_memo;
+        QTextCursor m_cursor;
+        QString m_pending;
+        int m_linesInBlock = 0;
+        qsizetype m_charsInBlock = 0;
+        bool m_afterCr = false;
+    };
 
     bool Modified() const;
     void setModified(bool modified);

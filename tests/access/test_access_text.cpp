@@ -39,3 +39,76 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
                       c.authUserFile + "\r\nrequire valid-user\r\n");
     }
 }
+
+namespace {
+
+template <std::size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, qsizetype(N - 1));
+}
+
+// Every byte but NUL, CR and LF, over and over.
+QByteArray eightBitRun(qsizetype size)
+{
+    QByteArray run(size, Qt::Uninitialized);
+    int b = 0;
+    for (char& c : run) {
+        do
+            b = b % 255 + 1;
+        while (b == '\r' || b == '\n');
+        c = char(b);
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(MemoText, EveryBreakBecomesCrLfAndSavesBackByteForByte)
+{
+    // Breaks at every place around the 64 Ki pieces: a CR LF split by a piece's end must stay one.
+    QByteArray manyBreaks;
+    QByteArray manyBreaksSaved;
+    for (int i = 0; i < 70'000; ++i) {
+        const QByteArray line = QByteArray::number(i % 7);
+        const char* breaks[] = {"\r\n", "\r", "\n", "\n\r"};
+        const char* saved[] = {"\r\n", "\r\n", "\r\n", "\r\n\r\n"};
+        manyBreaks += line + breaks[i % 4];
+        manyBreaksSaved += line + saved[i % 4];
+    }
+    const QByteArray megabyte = eightBitRun(1024 * 1024);
+    const struct
+    {
+        const char* row;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"empty", "", ""},
+        {"CR LF kept, none added at the end", "a\r\nb", "a\r\nb"},
+        {"a final break kept", "a\r\n", "a\r\n"},
+        {"lone CR and lone LF", "a\rb\nc", "a\r\nb\r\nc"},
+        {"LF CR gives two breaks", "a\n\rb", "a\r\n\r\nb"},
+        {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
+        {"only breaks", "\n\n\r\r\n", "\r\n\r\n\r\n\r\n"},
+        {"ends before the first NUL", bytes("a\r\nb\0c\r\n\0"), "a\r\nb"},
+        {"a NUL first", bytes("\0abc"), ""},
+        {"8-bit bytes and a no-break space", "B\xfcro \x80\xa0\x81\x9d\xff",
+         "B\xfcro \x80\xa0\x81\x9d\xff"},
+        {"a line of a megabyte", megabyte + "\nEnde", megabyte + "\r\nEnde"},
+        {"seventy thousand mixed breaks", manyBreaks, manyBreaksSaved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString text = pfw::access::memoTextFromFile(c.file);
+        EXPECT_EQ(pfw::access::fileBytesFromMemo(text), c.saved);
+
+        QString pieces;
+        QByteArray savedInPieces;
+        pfw::access::memoTextFromFile(c.file, [&](QStringView piece) {
+            EXPECT_FALSE(piece.isEmpty());
+            pieces += piece;
+            pfw::access::appendFileBytesFromMemo(savedInPieces, piece);
+        });
+        EXPECT_EQ(pieces, text);
+        EXPECT_EQ(savedInPieces, c.saved);
+    }
+}

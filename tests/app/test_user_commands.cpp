@@ -1,4 +1,5 @@
 #include "AnsiCodec.h"
+#include "Clipboard.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
@@ -400,4 +401,38 @@ TEST(Hasher, GoesWithTheWindow)
     ASSERT_NE(DESCrypt, nullptr);
     window.reset();
     EXPECT_EQ(DESCrypt, nullptr);
+}
+
+TEST_F(UserCommands, TheClipboardLabelReadsTheClipboardOnlyAfterAChange)
+{
+    QGuiApplication::clipboard()->setText("erste");
+    nextTick();
+    EXPECT_EQ(window().zwischen->text(), "erste");
+
+    const quint64 reads = platform::clipboard::reads();
+    nextTick();
+    nextTick();
+    EXPECT_EQ(platform::clipboard::reads(), reads);
+    EXPECT_EQ(window().zwischen->text(), "erste");
+
+    QGuiApplication::clipboard()->setText("zweite");
+    nextTick();
+    EXPECT_EQ(window().zwischen->text(), "zweite");
+    EXPECT_EQ(platform::clipboard::reads(), reads + 1);
+}
+
+TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)
+{
+    const QString line(1'000'000, u'w');
+    QGuiApplication::clipboard()->setText(line + "\n" + line + "\nzwei\ndrei\nvier\nf\u00fcnf");
+    nextTick();
+    const QStringList shown = window().zwischen->text().split(u'\n');
+    const int width = window().GroupBox5->width();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_LT(shown.size(), 6);
+    EXPECT_EQ(shown[0], line.first(width));
+    EXPECT_EQ(shown[1], line.first(width));
+    EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
+    // Whatever is cut lies beyond the group box.
+    EXPECT_GE(window().zwischen->geometry().right(), window().GroupBox5->width());
 }

@@ -32,3 +32,72 @@ TEST(TFlatMemo, HoldsOnlyWhatWindows1252CanHold)
     memo.insertFromMimeData(&taken);
     EXPECT_EQ(memo.Text(), QStringLiteral("ü€\r\nZeile"));
 }
+
+TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
+{
+    QString manyLines;
+    QString manyLinesText;
+    for (int i = 0; i < 1000; ++i) {
+        const QString line = QString::number(i);
+        manyLines += line + (i % 2 ? "\n" : "\r\n");
+        manyLinesText += line + "\r\n";
+    }
+    const QString longLine(10'000, u'x');
+    const struct
+    {
+        const char* row;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"empty", "", ""},
+        {"CR LF, lone CR, lone LF", "a\r\nb\rc\nd", "a\r\nb\r\nc\r\nd"},
+        {"LF CR and a final break", "a\n\rb\r\n", "a\r\n\r\nb\r\n"},
+        {"no-break space and 8-bit characters", QStringLiteral("x\u00a0y\r\n\u20ac\u0081"),
+         QStringLiteral("x\u00a0y\r\n\u20ac\u0081")},
+        {"a thousand lines", manyLines, manyLinesText},
+        {"long lines", longLine + "\n" + longLine + "\r" + longLine,
+         longLine + "\r\n" + longLine + "\r\n" + longLine},
+    };
+    platform::TFlatMemo memo;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        memo.setModified(true);
+        memo.setText(c.text);
+        EXPECT_EQ(memo.Text(), c.expected);
+        EXPECT_FALSE(memo.Modified());
+
+        // Fed in pieces that split a CR LF, the same text.
+        {
+            platform::TFlatMemo::Loader loader(memo);
+            for (qsizetype i = 0; i < c.text.size(); i += 7)
+                loader.append(QStringView(c.text).mid(i, 7));
+        }
+        EXPECT_EQ(memo.Text(), c.expected);
+        EXPECT_FALSE(memo.Modified());
+        EXPECT_FALSE(memo.document()->isUndoAvailable());
+    }
+}
+
+TEST(TFlatMemo, KeepsTypedBreaksAndMarksTheChange)
+{
+    QString lines;
+    for (int i = 0; i < 200; ++i)
+        lines += QString::number(i) + "\r\n";
+    platform::TFlatMemo memo;
+    memo.show();
+    memo.setText(lines);
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "z");
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(&memo, "y");
+    EXPECT_TRUE(memo.Modified());
+    EXPECT_EQ(memo.Text(), lines + "z\r\n\r\ny");
+
+    // In the middle of what was loaded, too.
+    memo.moveCursor(QTextCursor::Start);
+    for (int i = 0; i < 100; ++i)
+        memo.moveCursor(QTextCursor::Down);
+    QTest::keyClicks(&memo, "m");
+    EXPECT_EQ(memo.Text(), QString(lines).insert(lines.indexOf("100\r\n"), u'm') + "z\r\n\r\ny");
+}
