@@ -179,6 +179,8 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFilter(dialog.filter() | QDir::Hidden);
+        // The filter box shows the description alone; the pattern still filters.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
