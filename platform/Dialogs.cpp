@@ -6,9 +6,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -131,6 +135,34 @@ private:
 
 enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
 
+// On the way through a typed path Qt's dialog selects in its list each existing entry the text
+// names so far, and a folder on the path (seen with a one-letter folder such as "C") can stay
+// selected beside the file. The dialog then judges by the folder: its "Öffnen" button greys out
+// when that is the folder shown, and Return enters the folder instead of opening the file. While
+// a path is being typed, only the entry it names stays selected.
+void keepTypedPathSelected(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!name || !list)
+        return;
+    QItemSelectionModel* selection = list->selectionModel();
+    const auto keep = [&dialog, name, selection] {
+        const QString text = name->text();
+        if (!name->hasFocus() || !text.contains(QLatin1Char('/')))
+            return;
+        const QString typed = QDir::cleanPath(dialog.directory().absoluteFilePath(text));
+        for (const QModelIndex& row : selection->selectedRows()) {
+            const QString path = row.data(QFileSystemModel::FilePathRole).toString();
+            if (QDir::cleanPath(path) != typed)
+                selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+    };
+    // Connected after the dialog's own handlers, so this runs once they have selected.
+    QObject::connect(name, &QLineEdit::textChanged, &dialog, keep);
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog, keep);
+}
+
 class QtDialogs final : public DialogSeam
 {
 public:
@@ -184,6 +216,7 @@ public:
         dialog.setNameFilter(
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
+        keepTypedPathSelected(dialog);
         const QFileInfo prefill(request.fileName);
         if (request.fileName.isEmpty()) {
             dialog.setDirectory(QDir::currentPath());

@@ -1,12 +1,17 @@
 #include "Dialogs.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -56,5 +61,50 @@ TEST(QtFileDialog, TheFilterBoxShowsTheDescriptionAloneAndThePatternStillFilters
             EXPECT_EQ(files->nameFilters(), QStringList{request.filterPattern});
             dialog.reject();
         });
+    }
+}
+
+// Typed with one key event per character into the name field, as the keyboard sends it, from
+// the file's own folder with its name filled in (a second opening) and from the folder above.
+TEST(QtFileDialog, ATypedPathIsOpenedWhateverTheFolderIsCalled)
+{
+    ScratchFolder folder;
+    const struct
+    {
+        const char* folderName;
+        const OpenFileRequest& request;
+        const char* fileName;
+    } cases[] = {
+        {"C", accessRequest, ".htaccess"},    {"D", accessRequest, ".htaccess"},
+        {"Cx", accessRequest, ".htaccess"},   {"C", passwordRequest, ".htpasswd"},
+        {"ab", passwordRequest, ".htpasswd"},
+    };
+    for (const auto& c : cases) {
+        const QString sub = folder.file(QString("deep/%1").arg(c.folderName));
+        QDir().mkpath(sub);
+        const QString file = sub + '/' + c.fileName;
+        testing_support::writeBytes(file, "AuthType Basic\r\n");
+        for (const QString& start : {file, folder.file("deep/x")}) {
+            const std::string row = std::string(c.folderName) + "/" + c.fileName + " from " +
+                                    QFileInfo(start).dir().dirName().toStdString();
+            OpenFileRequest request = c.request;
+            request.fileName = start;
+            bool enabled = false;
+            const std::optional<QString> picked =
+                withRealFileDialog(request, [&](QFileDialog& dialog) {
+                    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                    name->setFocus();
+                    name->selectAll();
+                    testing_support::typeKeys(name, file);
+                    QTest::qWait(100);
+                    auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+                    enabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+                    QTest::keyClick(name, Qt::Key_Return);
+                });
+            EXPECT_TRUE(enabled) << row;
+            EXPECT_EQ(picked, std::optional<QString>(file)) << row;
+        }
     }
 }
