@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Exceptions.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,8 +87,11 @@ public:
     int run()
     {
         adjustSize();
+        // Centred by the outer frame, the title bar included, not by the client area.
         const QRect screen = currentScreen()->availableGeometry();
-        move(screen.center() - rect().center());
+        const QWidget* owner = parentWidget();
+        placeByFrame(*this, owner ? frameMargins(*owner) : QMargins(),
+                     [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
         return exec();
     }
 

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "new_project.h"
 
 #include <QApplication>
 #include <QImage>
@@ -65,4 +66,20 @@ TEST_F(WindowLook, TheAddUserPanelHidesTheListAndItsSelectionBehindIt)
         for (int x = 0; x < overFullList.width(); ++x)
             selectionPixels += overFullList.pixel(x, y) == selection;
     EXPECT_EQ(selectionPixels, 0);
+}
+
+// A tool window with its caption alone: no system menu and no buttons in its title bar, so that
+// the window manager leaves the caption room; "&Erstellen" and "&Abbrechen" close it.
+TEST_F(WindowLook, TheNewProjectDialogIsAToolWindowWithACaptionAndNoButtons)
+{
+    EXPECT_EQ(new_project_form->windowFlags(),
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+TEST_F(WindowLook, TheNewProjectDialogFirstShowsCentredOverTheMainWindowButNotOffTheScreen)
+{
+    window().move(-250, -200);
+    window().SpeedButton1Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(new_project_form));
+    EXPECT_EQ(new_project_form->frameGeometry().topLeft(), QPoint(0, 0));
 }
