@@ -7,6 +7,7 @@
 #include "main.h"
 #include "new_project.h"
 #include "TOpenDialog.h"
+#include "WindowPlacement.h"
 
 #include <QFileInfo>
 
@@ -51,15 +52,17 @@ QString unloadedReason(const QString& fileName, const QString& loadFailure)
 
 void Tmain_form::SpeedButton1Click()
 {
-    new_project_form->show();
     if (!m_projectFormPlaced) {
-        // Outer sizes are known only once the window is shown with its frame.
-        const QRect outer = frameGeometry();
-        const QSize dialog = new_project_form->frameGeometry().size();
-        new_project_form->move(std::max(0, outer.left() + (outer.width() - dialog.width()) / 2),
-                               std::max(0, outer.top() + (outer.height() - dialog.height()) / 2));
+        // Centred over the main window by both outer frames, each corner at least at 0.
+        const QRect owner = frameGeometry();
+        platform::placeByFrame(
+            *new_project_form, platform::frameMargins(*this), [owner](QSize frame) {
+                const QPoint centred = platform::centredFrameOrigin(owner, frame);
+                return QPoint(std::max(0, centred.x()), std::max(0, centred.y()));
+            });
         m_projectFormPlaced = true;
     }
+    new_project_form->show();
     new_project_form->raise();
     new_project_form->activateWindow();
 }

@@ -1,14 +1,19 @@
 #include "Dialogs.h"
 
 #include "Exceptions.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -84,8 +89,11 @@ public:
     int run()
     {
         adjustSize();
+        // Centred by the outer frame, the title bar included, not by the client area.
         const QRect screen = currentScreen()->availableGeometry();
-        move(screen.center() - rect().center());
+        const QWidget* owner = parentWidget();
+        placeByFrame(*this, owner ? frameMargins(*owner) : QMargins(),
+                     [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
         return exec();
     }
 
@@ -132,6 +140,34 @@ private:
 };
 
 enum BoxResult { ResultOk = 1, ResultYes, ResultNo, ResultCancel };
+
+// On the way through a typed path Qt's dialog selects in its list each existing entry the text
+// names so far, and a folder on the path (seen with a one-letter folder such as "C") can stay
+// selected beside the file. The dialog then judges by the folder: its "Öffnen" button greys out
+// when that is the folder shown, and Return enters the folder instead of opening the file. While
+// a path is being typed, only the entry it names stays selected.
+void keepTypedPathSelected(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!name || !list)
+        return;
+    QItemSelectionModel* selection = list->selectionModel();
+    const auto keep = [&dialog, name, selection] {
+        const QString text = name->text();
+        if (!name->hasFocus() || !text.contains(QLatin1Char('/')))
+            return;
+        const QString typed = QDir::cleanPath(dialog.directory().absoluteFilePath(text));
+        for (const QModelIndex& row : selection->selectedRows()) {
+            const QString path = row.data(QFileSystemModel::FilePathRole).toString();
+            if (QDir::cleanPath(path) != typed)
+                selection->select(row, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+    };
+    // Connected after the dialog's own handlers, so this runs once they have selected.
+    QObject::connect(name, &QLineEdit::textChanged, &dialog, keep);
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog, keep);
+}
 
 class QtDialogs final : public DialogSeam
 {
@@ -185,9 +221,12 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFilter(dialog.filter() | QDir::Hidden);
+        // The filter box shows the description alone; the pattern still filters.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilter(
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
+        keepTypedPathSelected(dialog);
         const QFileInfo prefill(request.fileName);
         if (request.fileName.isEmpty()) {
             dialog.setDirectory(QDir::currentPath());
