@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -213,9 +214,9 @@ DialogSeam& dialogs()
     return installed ? *installed : qtDialogs();
 }
 
-void installDialogs(DialogSeam* seam)
+DialogSeam* installDialogs(DialogSeam* seam)
 {
-    installed = seam;
+    return std::exchange(installed, seam);
 }
 
 QString applicationTitle()

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "MainWindowFixture.h"
 #include "TOpenDialog.h"
@@ -8,11 +10,6 @@
 using namespace testing_support;
 
 namespace {
-
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
 
 const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
 
@@ -94,7 +91,7 @@ TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
         {"cr lf", "a\r\nb\r\n", "a\r\nb\r\n"},
         {"lf cr", "a\n\rb", "a\r\n\r\nb"},
         {"cr cr lf", "a\r\r\nb", "a\r\n\r\nb"},
-        {"nul", bytes("a\r\nb\0c\r\n", 8), "a\r\nb"},
+        {"nul", bytes("a\r\nb\0c\r\n"), "a\r\nb"},
         {"no final break", "a\r\nb", "a\r\nb"},
         {"only breaks", "\n\n", "\r\n\r\n"},
         {"empty", "", ""},

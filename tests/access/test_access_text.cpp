@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "AccessText.h"
 
 #include <gtest/gtest.h>

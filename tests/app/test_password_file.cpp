@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
@@ -9,11 +11,6 @@ namespace {
 class PasswordFile : public MainWindowFixture
 {
 };
-
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
 
 } // namespace
 
@@ -33,7 +30,7 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
         {"lf cr", "a\n\rb", {"", "a", "b"}, "\r\na\r\nb\r\n"},
         {"cr cr lf", "a\r\r\nb\r\n", {"", "a", "b"}, "\r\na\r\nb\r\n"},
         {"lone cr", "b\ra", {"a", "b"}, "a\r\nb\r\n"},
-        {"nul", bytes("b:1\r\na:2\0z:9\r\n", 14), {"a:2", "b:1"}, "a:2\r\nb:1\r\n"},
+        {"nul", bytes("b:1\r\na:2\0z:9\r\n"), {"a:2", "b:1"}, "a:2\r\nb:1\r\n"},
         {"duplicates", "a:1\na:1\n", {"a:1", "a:1"}, "a:1\r\na:1\r\n"},
         {"windows-1252", "\xfc:1\r\n", {"ü:1"}, "\xfc:1\r\n"},
         {"empty file", "", {}, ""},
@@ -121,7 +118,7 @@ TEST_F(PasswordFile, RefreshAndSaveBeforeAnyFile)
 TEST_F(PasswordFile, LoadFailuresOfEveryKindShowTheSameMessage)
 {
     QDir(folder->path()).mkdir("folder.htpasswd");
-    writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff", 4));
+    writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff"));
     for (const char* name : {"folder.htpasswd", "no/such/folder/.htpasswd"}) {
         dialogs.clear();
         openPasswordFile(name);

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "AnsiCodec.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"

@@ -1,6 +1,7 @@
-#include "TDESCrypt.h"
+#include "TestSupport.h"
 
 #include "LibcryptOracle.h"
+#include "TDESCrypt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Files that no editor of the program would have written, opened and saved through the windows:
 // what holds is the line rules, byte for byte, whatever the lines look like.
 
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "AnsiCodec.h"
 #include "MainWindowFixture.h"
@@ -16,12 +18,6 @@ namespace {
 class StrangeFiles : public MainWindowFixture
 {
 };
-
-// A literal with its NUL bytes.
-template <std::size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, qsizetype(N - 1));
-}
 
 QByteArray crLf(const QList<QByteArray>& lines)
 {

@@ -2,6 +2,8 @@
 // box the user is to see, the old file as it was, no temporary file left, and a program that goes
 // on once the fault is gone.
 
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"

@@ -1,8 +1,11 @@
+#include "TestSupport.h"
+
 #include "LineList.h"
 
 #include <gtest/gtest.h>
 
 using namespace passwords;
+using testing_support::bytes;
 
 namespace {
 
@@ -12,11 +15,6 @@ struct LineCase
     QByteArray file;
     QList<QByteArray> lines;
 };
-
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
 
 } // namespace
 
@@ -31,8 +29,8 @@ TEST(LineRules, SplitAndJoinByTheFileRules)
         {"empty line between entries", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"only a break", "\r\n", {""}},
         {"empty file", "", {}},
-        {"nul ends the text", bytes("a:1\r\nb:2\0c:3\r\n", 15), {"a:1", "b:2"}},
-        {"nul first", bytes("\0a", 2), {}},
+        {"nul ends the text", bytes("a:1\r\nb:2\0c:3\r\n"), {"a:1", "b:2"}},
+        {"nul first", bytes("\0a"), {}},
         {"blanks and tabs stay", " a \t\r\n", {" a \t"}},
         {"8-bit bytes stay", "M\xfcller:x\r\n", {"M\xfcller:x"}},
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include "Dialogs.h"
 
 #include <deque>
@@ -24,8 +26,11 @@ public:
         platform::OpenFileRequest request;
     };
 
+    // Installs itself; the seam it replaced (in tests, the strict one) comes back with its end.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     void answer(platform::ModalResult result) { m_answers.push_back(result); }
     void pickFile(const QString& fileName) { m_files.push_back(fileName); }
@@ -51,6 +56,7 @@ private:
     std::deque<platform::ModalResult> m_answers;
     std::deque<std::optional<QString>> m_files;
     int m_unanswered = 0;
+    platform::DialogSeam* m_previous;
 };
 
 } // namespace testing_support
