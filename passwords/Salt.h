@@ -8,8 +8,8 @@ namespace passwords {
 inline constexpr char SaltAlphabet[] =
     "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-// Two characters, each drawn evenly from SaltAlphabet by the operating system's random source.
-// Throws std::system_error when that source cannot be read.
+// Two characters, each drawn evenly from SaltAlphabet by the operating system's random source
+// (QRandomGenerator::system(), which does not fail).
 QByteArray randomSalt();
 
 } // namespace passwords

@@ -16,8 +16,6 @@ EWriteError::EWriteError() : Exception(QStringLiteral("Stream-Write-Fehler")) {}
 
 EReadError::EReadError() : Exception(QStringLiteral("Stream-Lesefehler")) {}
 
-EOutOfMemory::EOutOfMemory() : Exception(QStringLiteral("Zu wenig Arbeitsspeicher")) {}
-
 EClipboardError::EClipboardError()
     : Exception(QStringLiteral("Zwischenablage kann nicht geöffnet werden"))
 {}

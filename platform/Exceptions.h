@@ -48,12 +48,6 @@ public:
     EReadError();
 };
 
-class EOutOfMemory : public Exception
-{
-public:
-    EOutOfMemory();
-};
-
 class EClipboardError : public Exception
 {
 public:

@@ -17,7 +17,8 @@ void showCurrentException() noexcept
         } catch (const Exception& e) {
             showErrorBox(e.message());
         } catch (const std::bad_alloc&) {
-            showErrorBox(EOutOfMemory().message());
+            // The standard library's failure, not ours: it gets the system's text here.
+            showErrorBox(QStringLiteral("Zu wenig Arbeitsspeicher"));
         } catch (const std::exception& e) {
             showErrorBox(QString::fromLocal8Bit(e.what()));
         } catch (...) {

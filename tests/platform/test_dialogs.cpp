@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <new>
 #include <stdexcept>
 
 using namespace platform;
@@ -127,11 +128,12 @@ TEST(Guard, AFailingHandlerShowsTheDefaultErrorBoxAndReturns)
     ScriptedDialogs dialogs;
     runGuarded([] { throw EWriteError(); });
     runGuarded([] { throw std::runtime_error("kaputt"); });
+    runGuarded([] { throw std::bad_alloc(); });
     bool ranOn = false;
     runGuarded([&] { ranOn = true; });
     EXPECT_TRUE(ranOn);
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error),
-              (QStringList{"Stream-Write-Fehler.", "kaputt."}));
+              (QStringList{"Stream-Write-Fehler.", "kaputt.", "Zu wenig Arbeitsspeicher."}));
     EXPECT_EQ(dialogs.records().front().title, "Pfortwerk");
 }
 
