@@ -5,26 +5,18 @@
 #include "FieldValidator.h"
 #include "FileIO.h"
 #include "Guard.h"
+#include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
 #include <QWindow>
 
 Tnew_project_form* new_project_form = nullptr;
 
-namespace {
-
-QString overwriteQuestion(QLatin1StringView fileName)
-{
-    return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
-        .arg(fileName);
-}
-
-} // namespace
-
 Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     setupUi(this);
+    m_defaultPath = pfad->text();
     // A tool window with a caption and nothing else in it: its two buttons close it.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Bevel1->size());
@@ -59,8 +51,7 @@ void Tnew_project_form::SpeedButton1Click()
 {
     // Apache refuses an empty AuthName and answers every request to the folder with an error.
     if (name->text().isEmpty()) {
-        platform::showMessage(
-            QStringLiteral("Bitte geben Sie einen Namen für den geschützten Bereich ein."));
+        platform::showMessage(new_project_texts::nameMissing());
         return;
     }
 
@@ -86,7 +77,7 @@ void Tnew_project_form::handOver()
         // The relative name: later accesses resolve it against the current directory of then.
         m_passwordSide.setCurrentPasswordFile(PasswordFileName);
     } catch (...) {
-        platform::showMessage(QStringLiteral(".htpasswd konnte nicht erstellt werden"));
+        platform::showMessage(new_project_texts::passwordFileNotLoaded());
         m_passwordSide.clearPasswordList();
     }
     m_passwordSide.updateCountLabel();
@@ -96,12 +87,13 @@ void Tnew_project_form::NotExistFileHtaccess()
 {
     if (!platform::fileExists(AccessFileName))
         return;
-    if (platform::askConfirmation(overwriteQuestion(AccessFileName)) != platform::ModalResult::Yes)
+    if (platform::askConfirmation(new_project_texts::overwriteQuestion(AccessFileName)) !=
+        platform::ModalResult::Yes)
         return;
     try {
         platform::writeFileSafely(AccessFileName, accessFile());
     } catch (...) {
-        platform::showMessage(QStringLiteral("Datei konnte nicht erstellt werden !"));
+        platform::showMessage(new_project_texts::overwriteFailed());
     }
 }
 
@@ -109,19 +101,19 @@ void Tnew_project_form::NotExistFileHtpasswd()
 {
     if (!platform::fileExists(PasswordFileName))
         return;
-    if (platform::askConfirmation(overwriteQuestion(PasswordFileName)) !=
+    if (platform::askConfirmation(new_project_texts::overwriteQuestion(PasswordFileName)) !=
         platform::ModalResult::Yes)
         return;
     try {
         platform::writeFileSafely(PasswordFileName, {});
     } catch (...) {
-        platform::showMessage(QStringLiteral("Datei konnte nicht erstellt werden !"));
+        platform::showMessage(new_project_texts::overwriteFailed());
     }
 }
 
 void Tnew_project_form::SpeedButton2Click()
 {
     name->clear();
-    pfad->setText(DefaultPath);
+    pfad->setText(m_defaultPath);
     hide();
 }

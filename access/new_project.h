@@ -17,7 +17,6 @@ class Tnew_project_form : public QWidget, public Ui::Tnew_project_form
 public:
     static constexpr QLatin1StringView AccessFileName{".htaccess"};
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
-    static constexpr QLatin1StringView DefaultPath{"/home/username/htdocs/"};
 
     Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
 
@@ -37,6 +36,7 @@ private:
 
     pfw::access::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
+    QString m_defaultPath; // as designed: "Abbrechen" puts it back
 };
 
 extern Tnew_project_form* new_project_form;

@@ -4,16 +4,11 @@
 #include "Dialogs.h"
 #include "FileIO.h"
 #include "main.h"
+#include "MainTexts.h"
 #include "new_project.h"
 #include "TOpenDialog.h"
 
 #include <algorithm>
-
-namespace {
-
-const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
-
-} // namespace
 
 void Tmain_form::SpeedButton1Click()
 {
@@ -39,26 +34,24 @@ void Tmain_form::saveAccessFile()
 void Tmain_form::accessbuttonClick()
 {
     const QString caption = accessbutton->text();
-    if (caption == ExpandCaption) {
+    if (caption == main_texts::ExpandCaption) {
         setFixedWidth(ExpandedWidth);
-        accessbutton->setText(CollapseCaption);
-    } else if (caption == CollapseCaption) {
+        accessbutton->setText(main_texts::CollapseCaption);
+    } else if (caption == main_texts::CollapseCaption) {
         if (flatmemo->Modified()) {
-            const QString prompt = QStringLiteral("Die Datei ") + open_access->FileName() +
-                                   QStringLiteral(" wurde bearbeitet!") + QStringLiteral("\n\r") +
-                                   QStringLiteral("Möchten Sie die Änderung speichern?");
-            if (platform::askConfirmation(prompt) == platform::ModalResult::Yes) {
+            if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
+                platform::ModalResult::Yes) {
                 try {
                     saveAccessFile();
                 } catch (...) {
-                    platform::showMessage(SaveFailed);
+                    platform::showMessage(main_texts::saveFailed());
                     flatmemo->setText(QString());
                 }
                 flatmemo->setModified(false);
             }
         }
         setFixedWidth(CollapsedWidth);
-        accessbutton->setText(ExpandCaption);
+        accessbutton->setText(main_texts::ExpandCaption);
     }
 }
 
@@ -71,7 +64,7 @@ void Tmain_form::SpeedButton2Click()
             platform::readWholeFile(open_access->FileName(), pfw::access::MemoCapacity);
         flatmemo->setText(pfw::access::memoTextFromFile(bytes));
     } catch (...) {
-        platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
+        platform::showMessage(main_texts::notFound(open_access->FileName()));
         flatmemo->setText(QString());
     }
 }
@@ -81,7 +74,7 @@ void Tmain_form::SpeedButton3Click()
     try {
         saveAccessFile();
     } catch (...) {
-        platform::showMessage(SaveFailed);
+        platform::showMessage(main_texts::saveFailed());
     }
     flatmemo->setModified(false);
 }

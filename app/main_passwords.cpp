@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "main.h"
+#include "MainTexts.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
 
@@ -22,7 +23,7 @@ void Tmain_form::setCurrentPasswordFile(const QString& fileName)
 
 void Tmain_form::updateCountLabel()
 {
-    Label1->setText(QStringLiteral("%1  Benutzer").arg(m_passwordList->count()));
+    Label1->setText(main_texts::countLabel(m_passwordList->count()));
 }
 
 void Tmain_form::loadCurrentPasswordFile()
@@ -32,7 +33,7 @@ void Tmain_form::loadCurrentPasswordFile()
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.
-        platform::showMessage(fileName + QStringLiteral(" nicht gefunden"));
+        platform::showMessage(main_texts::notFound(fileName));
         clearPasswordList();
     }
 }
@@ -48,7 +49,7 @@ void Tmain_form::speichernClick()
     try {
         m_passwordFile.save(open_passwd->FileName(), *m_passwordList);
     } catch (...) {
-        platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
+        platform::showMessage(main_texts::saveFailed());
     }
 }
 

@@ -386,7 +386,7 @@ protected:
              .prepare = openAccessFile,
              .act =
                  [this] {
-                     if (window().accessbutton->text() == Tmain_form::ExpandCaption)
+                     if (window().accessbutton->text() == "hta&ccess >>")
                          window().accessbutton->click();
                      window().flatmemo->setText(QString(30000, QLatin1Char('x')));
                      window().flatmemo->setModified(true);
