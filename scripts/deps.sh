@@ -5,7 +5,7 @@ set -eu
 
 run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10n"
 test_packages="$run_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
-  apache2 apache2-utils desktop-file-utils appstream dpkg-dev file"
+  apache2 apache2-utils desktop-file-utils appstream dpkg-dev file clang-format clang-tidy"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
