@@ -120,6 +120,8 @@ void Tmain_form::FormCreate()
     });
     m_passwordList->clear();
     platform::clipboard::clear();
+    // Top, then left, each on its own, as the designed sequence sets them; the panel ends where
+    // one move to AddUserPanelHidden would put it.
     new_user->move(new_user->x(), AddUserPanelHidden.y());
     new_user->move(AddUserPanelHidden.x(), new_user->y());
 }
