@@ -83,32 +83,28 @@ void Tnew_project_form::handOver()
     m_passwordSide.updateCountLabel();
 }
 
-void Tnew_project_form::NotExistFileHtaccess()
+void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes)
 {
-    if (!platform::fileExists(AccessFileName))
+    if (!platform::fileExists(fileName))
         return;
-    if (platform::askConfirmation(new_project_texts::overwriteQuestion(AccessFileName)) !=
+    if (platform::askConfirmation(new_project_texts::overwriteQuestion(fileName)) !=
         platform::ModalResult::Yes)
         return;
     try {
-        platform::writeFileSafely(AccessFileName, accessFile());
+        platform::writeFileSafely(fileName, bytes);
     } catch (...) {
         platform::showMessage(new_project_texts::overwriteFailed());
     }
 }
 
+void Tnew_project_form::NotExistFileHtaccess()
+{
+    overwriteAfterYes(AccessFileName, accessFile());
+}
+
 void Tnew_project_form::NotExistFileHtpasswd()
 {
-    if (!platform::fileExists(PasswordFileName))
-        return;
-    if (platform::askConfirmation(new_project_texts::overwriteQuestion(PasswordFileName)) !=
-        platform::ModalResult::Yes)
-        return;
-    try {
-        platform::writeFileSafely(PasswordFileName, {});
-    } catch (...) {
-        platform::showMessage(new_project_texts::overwriteFailed());
-    }
+    overwriteAfterYes(PasswordFileName, {});
 }
 
 void Tnew_project_form::SpeedButton2Click()

@@ -32,6 +32,8 @@ protected:
 
 private:
     QByteArray accessFile() const;
+    // The file, when it exists and the user says yes to the question, replaced by the bytes.
+    void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();
 
     pfw::access::PasswordSide& m_passwordSide;

@@ -1,11 +1,12 @@
 #include "TestSupport.h"
 
 #include "AccessText.h"
-#include "AnsiCodec.h"
+#include "MemoTextCases.h"
 
 #include <gtest/gtest.h>
 
-using testing_support::bytes;
+using testing_support::MemoTextCase;
+using testing_support::memoTextCases;
 
 TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
 {
@@ -47,32 +48,7 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
 
 TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHolds)
 {
-    QByteArray everyByte;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n')
-            everyByte += char(b);
-    }
-    const struct
-    {
-        const char* row;
-        QByteArray file;
-        QString text;     // in the memo
-        QByteArray saved; // by the next save
-    } cases[] = {
-        {"lf", "a\nb\n", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"cr", "a\rb\r", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"cr lf", "a\r\nb\r\n", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"lf cr gives two breaks", "a\n\rb", "a\r\n\r\nb", "a\r\n\r\nb"},
-        {"cr cr lf gives two breaks", "a\r\r\nb", "a\r\n\r\nb", "a\r\n\r\nb"},
-        {"nul", bytes("a\r\nb\0c\r\n"), "a\r\nb", "a\r\nb"},
-        {"nul first", bytes("\0a"), "", ""},
-        {"no final break", "a\r\nb", "a\r\nb", "a\r\nb"},
-        {"only breaks", "\n\n\r", "\r\n\r\n\r\n", "\r\n\r\n\r\n"},
-        {"empty", "", "", ""},
-        {"windows-1252", "B\xfcro \x80\x9f", QStringLiteral("Büro €Ÿ"), "B\xfcro \x80\x9f"},
-        {"every other byte", everyByte, platform::ansi::toUnicode(everyByte), everyByte},
-    };
-    for (const auto& c : cases) {
+    for (const MemoTextCase& c : memoTextCases()) {
         SCOPED_TRACE(c.row);
         EXPECT_EQ(pfw::access::memoTextFromFile(c.file), c.text);
         EXPECT_EQ(pfw::access::fileBytesFromMemo(c.text), c.saved);
