@@ -5,6 +5,7 @@
 #include "FieldValidator.h"
 #include "FileIO.h"
 #include "Guard.h"
+#include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
 #include <QFileInfo>
@@ -12,20 +13,11 @@
 
 Tnew_project_form* new_project_form = nullptr;
 
-namespace {
-
-QString overwriteQuestion(QLatin1StringView fileName)
-{
-    return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
-        .arg(fileName);
-}
-
-} // namespace
-
 Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     setupUi(this);
+    m_defaultPath = pfad->text();
     // A tool window with a caption and nothing else in it: its two buttons close it.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Bevel1->size());
@@ -60,8 +52,7 @@ void Tnew_project_form::SpeedButton1Click()
 {
     // Apache refuses an empty AuthName and answers every request to the folder with an error.
     if (name->text().isEmpty()) {
-        platform::showMessage(
-            QStringLiteral("Bitte geben Sie einen Namen für den geschützten Bereich ein."));
+        platform::showMessage(new_project_texts::nameMissing());
         return;
     }
 
@@ -89,42 +80,39 @@ void Tnew_project_form::handOver()
         m_passwordSide.loadPasswordList(passwordFile);
         m_passwordSide.setCurrentPasswordFile(passwordFile);
     } catch (...) {
-        platform::showMessage(QStringLiteral(".htpasswd konnte nicht erstellt werden"));
+        platform::showMessage(new_project_texts::passwordFileNotLoaded());
         m_passwordSide.clearPasswordList();
     }
     m_passwordSide.updateCountLabel();
 }
 
-void Tnew_project_form::NotExistFileHtaccess()
+void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes)
 {
-    if (!platform::fileExists(AccessFileName))
+    if (!platform::fileExists(fileName))
         return;
-    if (platform::askConfirmation(overwriteQuestion(AccessFileName)) != platform::ModalResult::Yes)
+    if (platform::askConfirmation(new_project_texts::overwriteQuestion(fileName)) !=
+        platform::ModalResult::Yes)
         return;
     try {
-        platform::writeFileSafely(AccessFileName, accessFile());
+        platform::writeFileSafely(fileName, bytes);
     } catch (...) {
-        platform::showMessage(QStringLiteral("Datei konnte nicht erstellt werden !"));
+        platform::showMessage(new_project_texts::overwriteFailed());
     }
+}
+
+void Tnew_project_form::NotExistFileHtaccess()
+{
+    overwriteAfterYes(AccessFileName, accessFile());
 }
 
 void Tnew_project_form::NotExistFileHtpasswd()
 {
-    if (!platform::fileExists(PasswordFileName))
-        return;
-    if (platform::askConfirmation(overwriteQuestion(PasswordFileName)) !=
-        platform::ModalResult::Yes)
-        return;
-    try {
-        platform::writeFileSafely(PasswordFileName, {});
-    } catch (...) {
-        platform::showMessage(QStringLiteral("Datei konnte nicht erstellt werden !"));
-    }
+    overwriteAfterYes(PasswordFileName, {});
 }
 
 void Tnew_project_form::SpeedButton2Click()
 {
     name->clear();
-    pfad->setText(DefaultPath);
+    pfad->setText(m_defaultPath);
     hide();
 }

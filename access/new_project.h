@@ -17,7 +17,6 @@ class Tnew_project_form : public QWidget, public Ui::Tnew_project_form
 public:
     static constexpr QLatin1StringView AccessFileName{".htaccess"};
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
-    static constexpr QLatin1StringView DefaultPath{"/home/username/htdocs/"};
 
     Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
 
@@ -33,10 +32,13 @@ protected:
 
 private:
     QByteArray accessFile() const;
+    // The file, when it exists and the user says yes to the question, replaced by the bytes.
+    void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();
 
     pfw::access::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
+    QString m_defaultPath; // as designed: "Abbrechen" puts it back
 };
 
 extern Tnew_project_form* new_project_form;

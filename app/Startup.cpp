@@ -7,7 +7,8 @@ std::unique_ptr<Tmain_form> createWindows()
 {
     auto window = std::make_unique<Tmain_form>();
     main_form = window.get();
-    // Owned by the main window, so it goes with it.
+    // Not a child widget of the main window (see Tnew_project_form), so not owned by it: the
+    // dialog deletes itself when the main window is destroyed.
     new_project_form = new Tnew_project_form(*window, window.get());
     QObject::connect(window.get(), &QObject::destroyed, [] {
         main_form = nullptr;

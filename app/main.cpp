@@ -3,6 +3,7 @@
 #include "Clipboard.h"
 #include "FieldValidator.h"
 #include "Guard.h"
+#include "MainTexts.h"
 #include "PasswordList.h"
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
@@ -31,19 +32,16 @@ void Tmain_form::createComponents()
     m_passwordList = new passwords::PasswordList(this);
     ListBox1->setModel(m_passwordList);
 
-    const auto openDialog = [this](const char* name, const char* title, const char* filter,
-                                   const char* defaultExt) {
+    const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {
         auto* dialog = new platform::TOpenDialog(this);
         dialog->setObjectName(QLatin1String(name));
-        dialog->setTitle(QString::fromUtf8(title));
-        dialog->setFilter(QString::fromUtf8(filter));
-        dialog->setDefaultExt(QString::fromUtf8(defaultExt));
+        dialog->setTitle(QString::fromUtf8(texts.title));
+        dialog->setFilter(QString::fromUtf8(texts.filter));
+        dialog->setDefaultExt(QString::fromUtf8(texts.defaultExt));
         return dialog;
     };
-    open_passwd =
-        openDialog("open_passwd", "htpasswd öffnen", "htpasswd Dateien|.htpasswd*", "htpasswd");
-    open_access =
-        openDialog("open_access", "htaccess öffnen", "htaccess Dateien|.htaccess", "htaccess");
+    open_passwd = openDialog("open_passwd", main_texts::OpenPasswd);
+    open_access = openDialog("open_access", main_texts::OpenAccess);
 
     list_menu = new QMenu(this);
     list_menu->setObjectName(QStringLiteral("list_menu"));
@@ -125,6 +123,8 @@ void Tmain_form::FormCreate()
     });
     m_passwordList->clear();
     platform::clipboard::clear();
+    // Top, then left, each on its own, as the designed sequence sets them; the panel ends where
+    // one move to AddUserPanelHidden would put it.
     new_user->move(new_user->x(), AddUserPanelHidden.y());
     new_user->move(AddUserPanelHidden.x(), new_user->y());
 }

@@ -37,8 +37,6 @@ public:
     static constexpr int ClientHeight = 337;
     static constexpr QPoint AddUserPanelShown{8, 8};
     static constexpr QPoint AddUserPanelHidden{-500, -500};
-    static constexpr QLatin1StringView ExpandCaption{"hta&ccess >>"};
-    static constexpr QLatin1StringView CollapseCaption{"hta&ccess <<"};
 
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;

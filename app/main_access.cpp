@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FileIO.h"
 #include "main.h"
+#include "MainTexts.h"
 #include "new_project.h"
 #include "TOpenDialog.h"
 #include "WindowPlacement.h"
@@ -104,20 +105,18 @@ bool Tmain_form::saveAccessFile()
 void Tmain_form::accessbuttonClick()
 {
     const QString caption = accessbutton->text();
-    if (caption == ExpandCaption) {
+    if (caption == main_texts::ExpandCaption) {
         setFixedWidth(ExpandedWidth);
-        accessbutton->setText(CollapseCaption);
-    } else if (caption == CollapseCaption) {
+        accessbutton->setText(main_texts::CollapseCaption);
+    } else if (caption == main_texts::CollapseCaption) {
         if (flatmemo->Modified()) {
-            const QString prompt = QStringLiteral("Die Datei ") + open_access->FileName() +
-                                   QStringLiteral(" wurde bearbeitet!") + QStringLiteral("\n\r") +
-                                   QStringLiteral("Möchten Sie die Änderung speichern?");
-            if (platform::askConfirmation(prompt) == platform::ModalResult::Yes) {
+            if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
+                platform::ModalResult::Yes) {
                 bool done = true;
                 try {
                     done = saveAccessFile();
                 } catch (...) {
-                    platform::showMessage(SaveFailed);
+                    platform::showMessage(main_texts::saveFailed());
                     flatmemo->setText(QString());
                 }
                 // Declined or refused: the text stays unsaved, and the next collapse asks again.
@@ -126,7 +125,7 @@ void Tmain_form::accessbuttonClick()
             }
         }
         setFixedWidth(CollapsedWidth);
-        accessbutton->setText(ExpandCaption);
+        accessbutton->setText(main_texts::ExpandCaption);
     }
 }
 
@@ -145,7 +144,7 @@ void Tmain_form::SpeedButton2Click()
             busy.progress(done += piece.size(), bytes.size());
         });
     } catch (...) {
-        platform::showMessage(open_access->FileName() + QStringLiteral(" nicht gefunden"));
+        platform::showMessage(main_texts::notFound(open_access->FileName()));
         flatmemo->setText(QString());
     }
 }
@@ -156,7 +155,7 @@ void Tmain_form::SpeedButton3Click()
         if (!saveAccessFile())
             return;
     } catch (...) {
-        platform::showMessage(SaveFailed);
+        platform::showMessage(main_texts::saveFailed());
     }
     flatmemo->setModified(false);
 }

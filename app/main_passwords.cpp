@@ -5,6 +5,7 @@
 #include "BusyState.h"
 #include "Dialogs.h"
 #include "main.h"
+#include "MainTexts.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
 
@@ -82,7 +83,7 @@ void Tmain_form::setCurrentPasswordFile(const QString& fileName)
 
 void Tmain_form::updateCountLabel()
 {
-    Label1->setText(QStringLiteral("%1  Benutzer").arg(m_passwordList->count()));
+    Label1->setText(main_texts::countLabel(m_passwordList->count()));
 }
 
 void Tmain_form::loadCurrentPasswordFile()
@@ -95,7 +96,7 @@ void Tmain_form::loadCurrentPasswordFile()
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.
-        platform::showMessage(fileName + QStringLiteral(" nicht gefunden"));
+        platform::showMessage(main_texts::notFound(fileName));
         clearPasswordList();
     }
 }
@@ -167,7 +168,7 @@ void Tmain_form::speichernClick()
         platform::BusyState busy;
         m_passwordFile.save(fileName, *m_passwordList, status);
     } catch (...) {
-        platform::showMessage(SaveFailed);
+        platform::showMessage(main_texts::saveFailed());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "main.h"
+#include "MainTexts.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "TDESCrypt.h"
@@ -31,8 +32,7 @@ void Tmain_form::selectLine(int index)
 void Tmain_form::neuClick()
 {
     if (open_passwd->FileName().isEmpty()) {
-        platform::showMessage(
-            QStringLiteral("Es muss erst eine Passwortdatei geöffnet / angelegt werden."));
+        platform::showMessage(main_texts::noPasswordFile());
         return;
     }
     new_user->move(AddUserPanelShown);
@@ -64,7 +64,7 @@ void Tmain_form::loschenClick()
 {
     const int index = selectedLine();
     if (index < 0) {
-        platform::showMessage(QStringLiteral("Bitte Markieren Sie einen Eintrag."));
+        platform::showMessage(main_texts::selectBeforeDelete());
     } else {
         try {
             if (const std::optional<int> removed =
@@ -83,7 +83,7 @@ void Tmain_form::Kopieren1Click()
 {
     const int index = selectedLine();
     if (index < 0) {
-        platform::showMessage(QStringLiteral("Bitte markieren Sie einen Eintrag!"));
+        platform::showMessage(main_texts::selectBeforeCopy());
         return;
     }
     platform::clipboard::setText(platform::ansi::toUnicode(m_passwordList->line(index)));
@@ -123,8 +123,7 @@ void Tmain_form::Timer2Timer()
         return;
     const std::optional<QString> text = platform::clipboard::text();
     m_clipboardShown = generation;
-    const QString shown =
-        text ? visiblePart(*text, *zwischen) : QStringLiteral("Zwischenablage leer");
+    const QString shown = text ? visiblePart(*text, *zwischen) : main_texts::clipboardEmpty();
     if (zwischen->text() == shown)
         return;
     zwischen->setText(shown);

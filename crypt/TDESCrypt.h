@@ -21,6 +21,8 @@ public:
     QByteArray Salt() const { return m_salt; }
     void setSalt(const QByteArray& salt);
 
+    // Hashes Input under Salt into Output. The engine cannot fail, so this is always true; it
+    // answers all the same, as the component always has, for the callers that test it.
     bool Execute();
 
 private:

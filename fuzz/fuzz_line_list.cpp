@@ -2,6 +2,7 @@
 #include "FuzzCheck.h"
 #include "LineCollator.h"
 #include "LineList.h"
+#include "PasswordLines.h"
 #include "PasswordList.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 using namespace passwords;
+using testing_support::listLines;
+using testing_support::splitLines;
 
 namespace {
 
@@ -70,18 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static PasswordList list;
     list.setText(input.toByteArray());
-    FUZZ_CHECK(list.lines() == sorted, "setText sorts the lines, equal ones in file order");
+    FUZZ_CHECK(listLines(list) == sorted, "setText sorts the lines, equal ones in file order");
     FUZZ_CHECK(list.text() == joinLines(sorted), "text() is the sorted lines joined by CR LF");
 
     static PasswordList reloaded;
     reloaded.setText(list.text());
-    FUZZ_CHECK(reloaded.lines() == sorted, "loading the list's own text gives the same list");
+    FUZZ_CHECK(listLines(reloaded) == sorted, "loading the list's own text gives the same list");
 
     // Adding the lines one by one in file order ends in the same list as one load.
     static PasswordList added;
     added.clear();
     for (const QByteArray& line : lines)
         added.add(line);
-    FUZZ_CHECK(added.lines() == sorted, "adds in file order give the loaded list");
+    FUZZ_CHECK(listLines(added) == sorted, "adds in file order give the loaded list");
     return 0;
 }

@@ -1,11 +1,11 @@
 #include "LineCollator.h"
 
 #include "AnsiCodec.h"
+#include "Exceptions.h"
 
 #include <unicode/ucol.h>
 
 #include <climits>
-#include <stdexcept>
 
 namespace passwords {
 
@@ -14,7 +14,7 @@ LineCollator::LineCollator()
     UErrorCode status = U_ZERO_ERROR;
     m_collator = ucol_open("de", &status);
     if (U_FAILURE(status))
-        throw std::runtime_error("Sortierung nicht verfügbar");
+        throw platform::Exception(QStringLiteral("Sortierung nicht verfügbar"));
     // Secondary strength: "a" and "A" are equal, "a" and "ä" are not.
     ucol_setStrength(m_collator, UCOL_SECONDARY);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
@@ -26,8 +25,6 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
             ++pos;
     }
 }
-
-QList<QByteArray> splitLines(QByteArrayView text);
 
 // Every line followed by CR LF, the last one included; no lines give no bytes. Takes any range
 // whose elements convert to QByteArrayView.

@@ -18,15 +18,6 @@ QByteArray PasswordList::line(int index) const
     return view(m_lines.at(std::size_t(index))).toByteArray();
 }
 
-QList<QByteArray> PasswordList::lines() const
-{
-    QList<QByteArray> result;
-    result.reserve(qsizetype(m_lines.size()));
-    for (const Span& span : m_lines)
-        result.append(view(span).toByteArray());
-    return result;
-}
-
 int PasswordList::add(QByteArrayView line)
 {
     const auto place = std::upper_bound(m_lines.begin(), m_lines.end(), line,

@@ -26,7 +26,6 @@ public:
 
     int count() const { return int(m_lines.size()); }
     QByteArray line(int index) const;
-    QList<QByteArray> lines() const;
 
     // Inserts the line at its sorted place, after lines that compare equal; returns its index.
     int add(QByteArrayView line);

@@ -1,8 +1,6 @@
 #include "Salt.h"
 
-#include <cerrno>
-#include <sys/random.h>
-#include <system_error>
+#include <QRandomGenerator>
 
 namespace passwords {
 
@@ -10,18 +8,12 @@ static_assert(sizeof SaltAlphabet == 64 + 1);
 
 QByteArray randomSalt()
 {
-    unsigned char bytes[2];
-    ssize_t got = 0;
-    // Up to 256 bytes come whole once the pool is ready; before that a signal may interrupt.
-    do {
-        got = getrandom(bytes, sizeof bytes, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got != ssize_t(sizeof bytes))
-        throw std::system_error(got < 0 ? errno : EIO, std::generic_category(), "getrandom");
-    // 256 is a multiple of 64, so the low six bits of a byte are even over the alphabet.
+    // Six bits each from one draw of the system's source: every 6-bit field of an even 32-bit
+    // value is even over the alphabet, and independent of the others.
+    const quint32 draw = QRandomGenerator::system()->generate();
     QByteArray salt(2, Qt::Uninitialized);
-    salt[0] = SaltAlphabet[bytes[0] & 63];
-    salt[1] = SaltAlphabet[bytes[1] & 63];
+    salt[0] = SaltAlphabet[draw & 63];
+    salt[1] = SaltAlphabet[(draw >> 6) & 63];
     return salt;
 }
 

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -255,9 +256,9 @@ DialogSeam& dialogs()
     return installed ? *installed : qtDialogs();
 }
 
-void installDialogs(DialogSeam* seam)
+DialogSeam* installDialogs(DialogSeam* seam)
 {
-    installed = seam;
+    return std::exchange(installed, seam);
 }
 
 QString applicationTitle()

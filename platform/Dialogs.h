@@ -34,8 +34,9 @@ public:
 };
 
 DialogSeam& dialogs();
-// Tests install a scripted seam; nullptr restores the Qt one. The seam is not owned.
-void installDialogs(DialogSeam* seam);
+// Tests install a scripted seam; nullptr restores the Qt one. The seam is not owned. Returns
+// the seam installed before (nullptr for the Qt one), for the caller to put back.
+DialogSeam* installDialogs(DialogSeam* seam);
 
 QString applicationTitle();
 

@@ -17,6 +17,7 @@ void showCurrentException() noexcept
         } catch (const Exception& e) {
             showErrorBox(e.message());
         } catch (const std::bad_alloc&) {
+            // The standard library's failure, not ours: it gets our text for it.
             showErrorBox(EOutOfMemory().message());
         } catch (const std::exception& e) {
             showErrorBox(QString::fromLocal8Bit(e.what()));

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Pfortwerk with its tests and runs every test headless.
-# With PFORTWERK_SANITIZE=ON the build uses AddressSanitizer and UndefinedBehaviorSanitizer.
+# With PFORTWERK_SANITIZE=ON the build uses AddressSanitizer and UndefinedBehaviorSanitizer; with
+# PFORTWERK_WERROR=ON every compiler warning is an error.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -15,7 +16,8 @@ if [ "$sanitize" = ON ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPFORTWERK_BUILD_TESTS=ON \
-  -DPFORTWERK_BUILD_BENCH=ON -DPFORTWERK_SANITIZE="$sanitize"
+  -DPFORTWERK_BUILD_BENCH=ON -DPFORTWERK_SANITIZE="$sanitize" \
+  -DPFORTWERK_WERROR="${PFORTWERK_WERROR:-OFF}"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -1,5 +1,8 @@
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "MainWindowFixture.h"
+#include "MemoTextCases.h"
 #include "TOpenDialog.h"
 
 #include <QFile>
@@ -8,11 +11,6 @@
 using namespace testing_support;
 
 namespace {
-
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
 
 const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
 
@@ -78,36 +76,14 @@ TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsByItsCaption)
 
 TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
 {
-    QByteArray everyByte;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n')
-            everyByte += char(b);
-    }
-    const struct
-    {
-        const char* row;
-        QByteArray file;
-        QByteArray saved;
-    } cases[] = {
-        {"lf", "a\nb\n", "a\r\nb\r\n"},
-        {"cr", "a\rb\r", "a\r\nb\r\n"},
-        {"cr lf", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"lf cr", "a\n\rb", "a\r\n\r\nb"},
-        {"cr cr lf", "a\r\r\nb", "a\r\n\r\nb"},
-        {"nul", bytes("a\r\nb\0c\r\n", 8), "a\r\nb"},
-        {"no final break", "a\r\nb", "a\r\nb"},
-        {"only breaks", "\n\n", "\r\n\r\n"},
-        {"empty", "", ""},
-        {"every other byte", everyByte, everyByte},
-    };
-    for (const auto& c : cases) {
+    for (const MemoTextCase& c : memoTextCases()) {
         SCOPED_TRACE(c.row);
         // Unsaved changes are replaced without a question.
         type("unsaved");
         writeBytes(folder->file(".htaccess"), c.file);
         open(folder->file(".htaccess"));
         EXPECT_FALSE(memo().Modified());
-        EXPECT_EQ(memo().Text(), pfw::access::memoTextFromFile(c.saved));
+        EXPECT_EQ(memo().Text(), c.text);
 
         // What stood after a NUL was never shown: the save asks before it drops it.
         const bool cut = c.file.contains('\0');

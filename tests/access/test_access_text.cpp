@@ -1,6 +1,14 @@
+#include "TestSupport.h"
+
 #include "AccessText.h"
+#include "MemoTextCases.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+using testing_support::MemoTextCase;
+using testing_support::memoTextCases;
+using testing_support::bytes;
 
 TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
 {
@@ -40,12 +48,16 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
     }
 }
 
-namespace {
-
-template <std::size_t N> QByteArray bytes(const char (&text)[N])
+TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHolds)
 {
-    return QByteArray(text, qsizetype(N - 1));
+    for (const MemoTextCase& c : memoTextCases()) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(pfw::access::memoTextFromFile(c.file), c.text);
+        EXPECT_EQ(pfw::access::fileBytesFromMemo(c.text), c.saved);
+    }
 }
+
+namespace {
 
 // Every byte but NUL, CR and LF, over and over.
 QByteArray eightBitRun(qsizetype size)
@@ -63,7 +75,7 @@ QByteArray eightBitRun(qsizetype size)
 
 } // namespace
 
-TEST(MemoText, EveryBreakBecomesCrLfAndSavesBackByteForByte)
+TEST(MemoText, InPiecesTheConversionIsTheWholeOneAndRoundTripsLargeText)
 {
     // Breaks at every place around the 64 Ki pieces: a CR LF split by a piece's end must stay one.
     QByteArray manyBreaks;

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "BusyState.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"

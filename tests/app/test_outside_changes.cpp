@@ -1,6 +1,8 @@
 // Another program changes a file after the window loaded it. Nothing it wrote may be lost or
 // redirected without the user's yes, and an added or deleted user goes into the file as it is now.
 
+#include "TestSupport.h"
+
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 #include "TFlatMemo.h"

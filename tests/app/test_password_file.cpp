@@ -1,3 +1,7 @@
+#include "TestSupport.h"
+
+#include "AnsiCodec.h"
+#include "LineRuleCases.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
@@ -10,51 +14,34 @@ class PasswordFile : public MainWindowFixture
 {
 };
 
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
-
 } // namespace
 
 TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
 {
-    const struct
-    {
-        const char* name;
-        QByteArray file;
-        QStringList shown;
-        QByteArray saved;
-    } cases[] = {
-        {"lf, no final break", "b:x\na:y", {"a:y", "b:x"}, "a:y\r\nb:x\r\n"},
-        {"case ignored", "B:1\r\na:2\r\n", {"a:2", "B:1"}, "a:2\r\nB:1\r\n"},
-        {"empty line first", "b\r\n\r\na\r\n", {"", "a", "b"}, "\r\na\r\nb\r\n"},
-        {"only cr lf", "\r\n", {""}, "\r\n"},
-        {"lf cr", "a\n\rb", {"", "a", "b"}, "\r\na\r\nb\r\n"},
-        {"cr cr lf", "a\r\r\nb\r\n", {"", "a", "b"}, "\r\na\r\nb\r\n"},
-        {"lone cr", "b\ra", {"a", "b"}, "a\r\nb\r\n"},
-        {"nul", bytes("b:1\r\na:2\0z:9\r\n", 14), {"a:2", "b:1"}, "a:2\r\nb:1\r\n"},
-        {"duplicates", "a:1\na:1\n", {"a:1", "a:1"}, "a:1\r\na:1\r\n"},
-        {"windows-1252", "\xfc:1\r\n", {"ü:1"}, "\xfc:1\r\n"},
-        {"empty file", "", {}, ""},
-    };
-    for (const auto& c : cases) {
+    for (const LineRuleCase& c : lineRuleCases()) {
         SCOPED_TRACE(c.name);
+        QStringList shown;
+        for (const QByteArray& line : c.sorted)
+            shown << platform::ansi::toUnicode(line);
         writeBytes(folder->file(".htpasswd"), c.file);
         openPasswordFile(".htpasswd");
-        EXPECT_EQ(shownLines(), c.shown);
-        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
+        EXPECT_EQ(shownLines(), shown);
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.sorted.size()));
         EXPECT_EQ(selectedIndex(), -1);
         // What stood after a NUL was never shown: the save asks before it drops it.
         const bool cut = c.file.contains('\0');
         dialogs.clear();
         if (cut)
             dialogs.answer(ModalResult::Yes);
-        window().speichernClick();
-        EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.saved);
+        window().speichern->click();
+        EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(c.sorted));
         EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), cut ? 1 : 0);
+        // Loaded again, the saved file gives the same lines.
+        window().refresh->click();
+        EXPECT_EQ(shownLines(), shown);
     }
     EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(errors(), QStringList());
 }
 
 TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheCurrentDirectory)
@@ -127,7 +114,7 @@ TEST_F(PasswordFile, RefreshAndSaveBeforeAnyFile)
 TEST_F(PasswordFile, LoadFailuresOfEveryKindShowTheSameMessage)
 {
     QDir(folder->path()).mkdir("folder.htpasswd");
-    writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff", 4));
+    writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff"));
     for (const char* name : {"folder.htpasswd", "no/such/folder/.htpasswd"}) {
         dialogs.clear();
         openPasswordFile(name);

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "LibcryptOracle.h"
@@ -14,6 +16,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 using namespace testing_support;
 
@@ -339,19 +344,45 @@ TEST_F(UserCommands, TheClipboardLabelShowsWhateverTextTheClipboardHolds)
 
 TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
 {
-    enum class Cause { DiskFull, FolderGone };
+    const QString site = folder->file("site");
+    const QString file = site + "/.htpasswd";
+    const QByteArray old = "a:1\r\nb:2\r\n";
     const struct
     {
         const char* row;
-        Cause cause;
-    } cases[] = {{"disk full", Cause::DiskFull}, {"folder gone", Cause::FolderGone}};
+        std::function<void(const std::function<void()>& click)> underFault;
+        QString error;
+        bool siteKept;
+        QStringList siteEntries;            // a temporary file left behind would show here
+        std::optional<QByteArray> fileLeft; // nothing: no file by that name
+    } cases[] = {
+        {"disk full",
+         [](const auto& click) {
+             FileSizeLimit limit(1024);
+             click();
+         },
+         "Stream-Write-Fehler.",
+         true,
+         {".htpasswd"},
+         old},
+        {"folder gone",
+         [&](const auto& click) {
+             QDir(site).removeRecursively();
+             // Yes to creating the deleted file anew.
+             dialogs.answer(ModalResult::Yes);
+             click();
+         },
+         "Datei " + file + " kann nicht erstellt werden.",
+         false,
+         {},
+         std::nullopt},
+    };
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         dialogs.clear();
         QDir(folder->path()).mkpath("site");
-        const QString file = folder->file("site/.htpasswd");
-        writeBytes(file, "a:1\r\nb:2\r\n");
+        writeBytes(file, old);
         openPasswordFile(file);
         QDir::setCurrent(folder->path());
         // Unsaved lines enough to pass the size limit.
@@ -360,30 +391,17 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
 
         window().neu->click();
         fillPanel("c", "geheim");
-        QString expected;
-        if (c.cause == Cause::DiskFull) {
-            FileSizeLimit limit(1024);
-            window().ok_button->click();
-            expected = "Stream-Write-Fehler.";
-        } else {
-            QDir(folder->file("site")).removeRecursively();
-            // Yes to creating the deleted file anew.
-            dialogs.answer(ModalResult::Yes);
-            window().ok_button->click();
-            expected = "Datei " + file + " kann nicht erstellt werden.";
-        }
+        c.underFault([this] { window().ok_button->click(); });
 
-        EXPECT_EQ(errors(), QStringList{expected});
+        EXPECT_EQ(errors(), QStringList{c.error});
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
         EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
         EXPECT_EQ(countLabel(), "2  Benutzer");
-        if (c.cause == Cause::DiskFull) {
-            EXPECT_EQ(readBytes(file), "a:1\r\nb:2\r\n");
-            EXPECT_EQ(entries(folder->file("site")), QStringList{".htpasswd"});
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(folder->file("site")));
-        }
+        EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
+        EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
+                  c.fileLeft);
+        EXPECT_EQ(entries(site), c.siteEntries);
         window().can_button->click();
     }
 }

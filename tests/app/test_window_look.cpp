@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "MainWindowFixture.h"
 #include "new_project.h"
 

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "LibcryptOracle.h"
 #include "UDESCryp.h"
 

@@ -1,6 +1,8 @@
 // Qt's own texts as the program loads them: German in the standard dialogs and the edit fields'
 // context menus, and Qt's English when the catalogue is missing. The icon from the resources.
 
+#include "TestSupport.h"
+
 #include "Desktop.h"
 
 #include <gtest/gtest.h>

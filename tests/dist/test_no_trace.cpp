@@ -1,7 +1,10 @@
 // The program leaves nothing of its own on disk, however it ends: the file dialog's settings never
 // reach the disk, and the real program ended by a signal has left nothing in the user's folders.
 
+#include "TestSupport.h"
+
 #include "Dialogs.h"
+#include "StrictDialogs.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +113,7 @@ std::optional<QString> openAndCancelTheFileDialog()
 
 TEST(FileDialogSettings, NeverReachTheDisk)
 {
+    const testing_support::QtDialogsInstalled realBoxes;
     const UserFolders folders;
     const UserFolders::Applied applied(folders);
     // The second dialog reads what the first one stored, were there a place for it.

@@ -1,6 +1,8 @@
 // A password file of 200 MB through the real window: it loads, counts and saves back whole. Kept
 // apart from the other tests (ctest label "big") for the memory it takes, but run with them.
 
+#include "TestSupport.h"
+
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 

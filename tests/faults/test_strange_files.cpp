@@ -1,13 +1,15 @@
 // Files that no editor of the program would have written, opened and saved through the windows:
 // what holds is the line rules, byte for byte, whatever the lines look like.
 
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "AnsiCodec.h"
+#include "LineRuleCases.h"
 #include "MainWindowFixture.h"
+#include "PasswordLines.h"
 #include "PasswordList.h"
 #include "TFlatMemo.h"
-
-#include <cstddef>
 
 using namespace testing_support;
 
@@ -16,20 +18,6 @@ namespace {
 class StrangeFiles : public MainWindowFixture
 {
 };
-
-// A literal with its NUL bytes.
-template <std::size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, qsizetype(N - 1));
-}
-
-QByteArray crLf(const QList<QByteArray>& lines)
-{
-    QByteArray text;
-    for (const QByteArray& line : lines)
-        text += line + "\r\n";
-    return text;
-}
 
 // Every byte but NUL, CR and LF, over and over: one line of `size` bytes.
 QByteArray eightBitLine(qsizetype size)
@@ -47,71 +35,24 @@ QByteArray eightBitLine(qsizetype size)
 
 } // namespace
 
-TEST_F(StrangeFiles, PasswordLinesOfAnyKindSurviveLoadAndSaveByteForByte)
-{
-    const QByteArray megabyteLine = "m:" + eightBitLine(1024 * 1024);
-    const struct
-    {
-        const char* row;
-        QByteArray file;
-        QList<QByteArray> sorted;
-    } cases[] = {
-        {"only NUL bytes", QByteArray(4096, '\0'), {}},
-        // The mark is three bytes of the first line, "ï»¿" on screen, and sorts as an "i".
-        {"UTF-8 byte-order mark",
-         "\xEF\xBB\xBF"
-         "c:1\r\nj:5\r\nh:4\r\nb:3\r\n",
-         {"b:3", "h:4",
-          "\xEF\xBB\xBF"
-          "c:1",
-          "j:5"}},
-        {"mixed line ends",
-         "d:4\r\nc:3\nb:2\ra:1\n\re:5\r\r\nf:6",
-         {"", "", "a:1", "b:2", "c:3", "d:4", "e:5", "f:6"}},
-        // A blank and punctuation sort before letters, and "ä" with "a".
-        {"other hashes, comments, blanks and 8-bit names",
-         "# von Hand eingetragen\n"
-         "carl:{SHA}qUqP5cyxm6YcTAhz05Hph5gvu9M=\n"
-         "bert:$2y$05$c4WoMPo3SXsafkva.HHa6uXQZWr7oboPiC2bT/r7q1BB8I2s0BRqC\n"
-         "anna:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/\n"
-         "\xe4nne:$6$rounds=5000$salz$abc/def.ghi\n"
-         " dora:klartext \t\n",
-         {" dora:klartext \t", "# von Hand eingetragen",
-          "anna:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/", "\xe4nne:$6$rounds=5000$salz$abc/def.ghi",
-          "bert:$2y$05$c4WoMPo3SXsafkva.HHa6uXQZWr7oboPiC2bT/r7q1BB8I2s0BRqC",
-          "carl:{SHA}qUqP5cyxm6YcTAhz05Hph5gvu9M="}},
-        {"a line of a megabyte", "z:9\n" + megabyteLine + "\na:1", {"a:1", megabyteLine, "z:9"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        writeBytes(folder->file(".htpasswd"), c.file);
-        openPasswordFile(".htpasswd");
-        EXPECT_EQ(window().passwordList().lines(), c.sorted);
-        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.sorted.size()));
-
-        // Bytes after a NUL were never shown: dropping them takes a yes.
-        if (c.file.contains('\0'))
-            dialogs.answer(ModalResult::Yes);
-        window().speichern->click();
-        EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(c.sorted));
-
-        // Loaded again, the saved file gives the same lines.
-        window().refresh->click();
-        EXPECT_EQ(window().passwordList().lines(), c.sorted);
-    }
-    EXPECT_EQ(messages(), QStringList());
-    EXPECT_EQ(errors(), QStringList());
-}
-
-TEST_F(StrangeFiles, TheListShowsTheStartOfALongLineAndHoldsItWhole)
+// The other strange password files are line-rule cases (LineRuleCases.h), run by every level.
+TEST_F(StrangeFiles, ALineOfAMegabyteIsShownInPartHeldWholeAndSavedByteForByte)
 {
     const QByteArray line = "m:" + eightBitLine(1024 * 1024);
-    writeBytes(folder->file(".htpasswd"), line);
+    const QList<QByteArray> sorted{"a:1", line, "z:9"};
+    writeBytes(folder->file(".htpasswd"), "z:9\n" + line + "\na:1");
     openPasswordFile(".htpasswd");
-    ASSERT_EQ(shownLines().size(), 1);
-    EXPECT_EQ(shownLines()[0],
+    EXPECT_EQ(listLines(window().passwordList()), sorted);
+    EXPECT_EQ(countLabel(), "3  Benutzer");
+    EXPECT_EQ(shownLines().at(1),
               platform::ansi::toUnicode(line.first(passwords::PasswordList::DisplayedLength)));
-    EXPECT_EQ(window().passwordList().line(0), line);
+
+    window().speichern->click();
+    EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(sorted));
+    window().refresh->click();
+    EXPECT_EQ(listLines(window().passwordList()), sorted);
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(errors(), QStringList());
 }
 
 TEST_F(StrangeFiles, TheAccessEditorKeepsEveryByteOfAStrangeFile)

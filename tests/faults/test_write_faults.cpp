@@ -2,6 +2,8 @@
 // box the user is to see, the old file as it was, no temporary file left, and a program that goes
 // on once the fault is gone.
 
+#include "TestSupport.h"
+
 #include "AccessText.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
@@ -15,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -433,7 +438,7 @@ protected:
              .prepare = openAccessFile,
              .act =
                  [this] {
-                     if (window().accessbutton->text() == Tmain_form::ExpandCaption)
+                     if (window().accessbutton->text() == "hta&ccess >>")
                          window().accessbutton->click();
                      window().flatmemo->setText(QString(30000, QLatin1Char('x')));
                      window().flatmemo->setModified(true);
@@ -529,84 +534,101 @@ protected:
         EXPECT_EQ(dialogs.unanswered(), 0);
     }
 
-    // Whether the file system of the scratch folder lets this process mount; why not, if not.
-    QString mountRefused()
-    {
-        QDir().mkpath(folder->file("probe"));
-        Tmpfs probe;
-        return probe.mount(folder->file("probe"), "size=4k");
-    }
-
     QString site;
     QString elsewhere;
 };
 
+// Whether the file system of the scratch folder lets this process mount; why not, if not.
+QString mountRefused(const QString& scratch)
+{
+    QDir().mkpath(scratch + "/probe");
+    Tmpfs probe;
+    return probe.mount(scratch + "/probe", "size=4k");
+}
+
+QString noNewFilesRefused(const QString& scratch)
+{
+    const NoNewFiles probe(scratch);
+    return probe.failure();
+}
+
+// One kind of failing file system, run at every place it applies to.
+struct FaultCase
+{
+    const char* name;
+    std::function<std::unique_ptr<Fault>()> make;
+    // What the place's write comes to under the fault; nothing where the fault does not apply.
+    std::function<std::optional<Outcome>(const Place&)> outcome;
+    // Why the fault cannot be made on this system; empty when it can.
+    QString (*refused)(const QString& scratch) = nullptr;
+};
+
+void PrintTo(const FaultCase& faultCase, std::ostream* os)
+{
+    *os << faultCase.name;
+}
+
+template <typename F> std::function<std::unique_ptr<Fault>()> make()
+{
+    return [] { return std::make_unique<F>(); };
+}
+
+// An empty password file needs no room at all.
+std::optional<Outcome> failsUnlessEmpty(const Place& place)
+{
+    return place.empty ? Outcome::Written : Outcome::WriteFails;
+}
+
+const FaultCase faultCases[] = {
+    {"AFileSizeLimitStopsTheWritePartWay", make<SizeLimitFault>(), failsUnlessEmpty},
+    {"AFullDiskStopsTheWritePartWay", make<FullDiskFault>(), failsUnlessEmpty, mountRefused},
+    {"AReadOnlyFileSystemTakesNoWrite", make<ReadOnlyMountFault>(),
+     [](const Place&) { return std::optional(Outcome::CreateFails); }, mountRefused},
+    {"AFolderThatTakesNoNewFileHasItsFilesWrittenInPlace", make<NoNewFilesFault>(),
+     [](const Place& place) {
+         return std::optional(place.exists ? Outcome::Written : Outcome::CreateFails);
+     },
+     noNewFilesRefused},
+    // A folder is no file that exists: a new project takes it for a new file. Where a file was
+    // loaded, the folder that took its name is another file: the user is asked and says no.
+    {"AFolderInTheFilesPlaceIsLeftAsItIs", make<FolderFault>(),
+     [](const Place& place) {
+         if (place.asked)
+             return std::optional<Outcome>();
+         return std::optional(place.exists ? Outcome::Declined : Outcome::CreateFails);
+     }},
+    {"AReadOnlyFileIsNotReplaced", make<ReadOnlyFileFault>(),
+     [](const Place& place) {
+         return place.exists ? std::optional(Outcome::CreateFails) : std::nullopt;
+     }},
+};
+
+class WriteFaultsUnder : public WriteFaults, public testing::WithParamInterface<FaultCase>
+{
+};
+
 } // namespace
 
-TEST_F(WriteFaults, AFileSizeLimitStopsTheWritePartWay)
+TEST_P(WriteFaultsUnder, EveryPlace)
 {
-    for (const Place& place : places()) {
-        SizeLimitFault fault;
-        // An empty file needs no room at all.
-        run(place, fault, place.empty ? Outcome::Written : Outcome::WriteFails);
-    }
-}
-
-TEST_F(WriteFaults, AFullDiskStopsTheWritePartWay)
-{
-    if (const QString why = mountRefused(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    for (const Place& place : places()) {
-        FullDiskFault fault;
-        run(place, fault, place.empty ? Outcome::Written : Outcome::WriteFails);
-    }
-}
-
-TEST_F(WriteFaults, AReadOnlyFileSystemTakesNoWrite)
-{
-    if (const QString why = mountRefused(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    for (const Place& place : places()) {
-        ReadOnlyMountFault fault;
-        run(place, fault, Outcome::CreateFails);
-    }
-}
-
-TEST_F(WriteFaults, AFolderThatTakesNoNewFileHasItsFilesWrittenInPlace)
-{
-    {
-        NoNewFiles probe(folder->path());
-        if (!probe.failure().isEmpty())
-            GTEST_SKIP() << probe.failure().toStdString();
+    const FaultCase& c = GetParam();
+    if (c.refused) {
+        if (const QString why = c.refused(folder->path()); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
     }
     for (const Place& place : places()) {
-        NoNewFilesFault fault;
-        run(place, fault, place.exists ? Outcome::Written : Outcome::CreateFails);
-    }
-}
-
-TEST_F(WriteFaults, AFolderInTheFilesPlaceIsLeftAsItIs)
-{
-    for (const Place& place : places()) {
-        // A folder is no file that exists: a new project takes it for a new file.
-        if (place.asked)
+        const std::optional<Outcome> outcome = c.outcome(place);
+        if (!outcome)
             continue;
-        // Where a file was loaded, the folder that took its name is another file: the user is
-        // asked and says no.
-        FolderFault fault;
-        run(place, fault, place.exists ? Outcome::Declined : Outcome::CreateFails);
+        const std::unique_ptr<Fault> fault = c.make();
+        run(place, *fault, *outcome);
     }
 }
 
-TEST_F(WriteFaults, AReadOnlyFileIsNotReplaced)
-{
-    for (const Place& place : places()) {
-        if (!place.exists)
-            continue;
-        ReadOnlyFileFault fault;
-        run(place, fault, Outcome::CreateFails);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultsUnder, testing::ValuesIn(faultCases),
+                         [](const testing::TestParamInfo<FaultCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WriteFaults, ASymlinkIsWrittenThroughAndKept)
 {

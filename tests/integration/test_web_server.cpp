@@ -1,6 +1,8 @@
 // What the window writes, read by the real web server: Apache httpd serves the project folder with
 // the project's own .htaccess and .htpasswd, and apache2-utils' htpasswd checks each entry.
 
+#include "TestSupport.h"
+
 #include "AnsiCodec.h"
 #include "ApacheServer.h"
 #include "MainWindowFixture.h"

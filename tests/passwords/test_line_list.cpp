@@ -1,48 +1,20 @@
+#include "TestSupport.h"
+
 #include "LineList.h"
+#include "LineRuleCases.h"
+#include "PasswordLines.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-using namespace passwords;
-
-namespace {
-
-struct LineCase
-{
-    const char* name;
-    QByteArray file;
-    QList<QByteArray> lines;
-};
-
-QByteArray bytes(const char* text, std::size_t size)
-{
-    return QByteArray(text, qsizetype(size));
-}
-
-} // namespace
+using namespace testing_support;
 
 TEST(LineRules, SplitAndJoinByTheFileRules)
 {
-    const LineCase cases[] = {
-        {"crlf", "a:1\r\nb:2\r\n", {"a:1", "b:2"}},
-        {"lf, no final break", "b:x\na:y", {"b:x", "a:y"}},
-        {"lone cr", "a\rb\r", {"a", "b"}},
-        {"lf cr gives an empty line", "a\n\rb", {"a", "", "b"}},
-        {"cr cr lf gives an empty line", "a\r\r\nb", {"a", "", "b"}},
-        {"empty line between entries", "a\r\n\r\nb\r\n", {"a", "", "b"}},
-        {"only a break", "\r\n", {""}},
-        {"empty file", "", {}},
-        {"nul ends the text", bytes("a:1\r\nb:2\0c:3\r\n", 15), {"a:1", "b:2"}},
-        {"nul first", bytes("\0a", 2), {}},
-        {"blanks and tabs stay", " a \t\r\n", {" a \t"}},
-        {"8-bit bytes stay", "M\xfcller:x\r\n", {"M\xfcller:x"}},
-    };
-    for (const LineCase& c : cases) {
-        EXPECT_EQ(splitLines(c.file), c.lines) << c.name;
-        // Written back, every line ends in CR LF.
-        QByteArray expected;
-        for (const QByteArray& line : c.lines)
-            expected += line + "\r\n";
-        EXPECT_EQ(joinLines(c.lines), expected) << c.name;
+    for (const LineRuleCase& c : lineRuleCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splitLines(c.file), c.lines);
+        EXPECT_EQ(passwords::joinLines(c.lines), crLf(c.lines));
     }
 }
 
@@ -50,4 +22,11 @@ TEST(LineRules, LongLinesAreHeldWhole)
 {
     const QByteArray longLine(100000, 'x');
     EXPECT_EQ(splitLines(longLine + "\r\nb"), (QList<QByteArray>{longLine, "b"}));
+}
+
+TEST(LineRules, EveryCaseIsASeedOfTheFuzzTarget)
+{
+    for (const LineRuleCase& c : lineRuleCases())
+        EXPECT_EQ(readBytes(QStringLiteral(PFW_LINE_LIST_CORPUS "/%1").arg(c.name)), c.file)
+            << c.name;
 }

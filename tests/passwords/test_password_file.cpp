@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "Exceptions.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"

@@ -1,25 +1,32 @@
-#include "Exceptions.h"
+#include "TestSupport.h"
+
+#include "LineRuleCases.h"
+#include "PasswordLines.h"
 #include "PasswordList.h"
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace passwords;
-using testing_support::readBytes;
-using testing_support::writeBytes;
+using namespace testing_support;
 
 TEST(PasswordList, SortsIgnoringLetterCaseAndKeepsEqualLinesInFileOrder)
 {
     PasswordList list;
     list.setText("b:x\nB:1\nzorro:5\r\nA:1\r\n\r\n\xe4rger:4\r\na:1\r\nab:2\n");
-    EXPECT_EQ(list.lines(),
+    EXPECT_EQ(listLines(list),
               (QList<QByteArray>{"", "A:1", "a:1", "ab:2", "\xe4rger:4", "B:1", "b:x", "zorro:5"}));
     EXPECT_EQ(list.text(), "\r\nA:1\r\na:1\r\nab:2\r\n\xe4rger:4\r\nB:1\r\nb:x\r\nzorro:5\r\n");
+}
+
+TEST(PasswordList, LoadsByTheLineRulesAndSorts)
+{
+    PasswordList list;
+    for (const LineRuleCase& c : lineRuleCases()) {
+        SCOPED_TRACE(c.name);
+        list.setText(c.file);
+        EXPECT_EQ(listLines(list), c.sorted);
+        EXPECT_EQ(list.text(), crLf(c.sorted));
+    }
 }
 
 TEST(PasswordList, AddGoesToItsSortedPlaceAfterEqualLines)
@@ -29,9 +36,9 @@ TEST(PasswordList, AddGoesToItsSortedPlaceAfterEqualLines)
     EXPECT_EQ(list.add("B:2"), 1);
     EXPECT_EQ(list.add("A:1"), 1);
     EXPECT_EQ(list.add(""), 0);
-    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "a:1", "A:1", "B:2", "c:3"}));
+    EXPECT_EQ(listLines(list), (QList<QByteArray>{"", "a:1", "A:1", "B:2", "c:3"}));
     list.removeAt(2);
-    EXPECT_EQ(list.lines(), (QList<QByteArray>{"", "a:1", "B:2", "c:3"}));
+    EXPECT_EQ(listLines(list), (QList<QByteArray>{"", "a:1", "B:2", "c:3"}));
 }
 
 TEST(PasswordList, DisplaysWindows1252AndAtMost4095Characters)

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "Salt.h"
 
 #include <gtest/gtest.h>

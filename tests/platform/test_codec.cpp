@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "AnsiCodec.h"
 #include "Exceptions.h"
 
@@ -18,7 +20,7 @@ TEST(AnsiCodec, EveryByteSurvivesTheRoundTrip)
 
 TEST(AnsiCodec, ShowsWindows1252Characters)
 {
-    EXPECT_EQ(ansi::toUnicode(QByteArray("\x80\xe4\xdf\x9f", 4)), QStringLiteral("€äßŸ"));
+    EXPECT_EQ(ansi::toUnicode(QByteArray("\x80\xe4\xdf\x9f")), QStringLiteral("€äßŸ"));
     EXPECT_EQ(ansi::fromUnicode(QStringLiteral("Müller€")), QByteArray("M\xfcller\x80"));
 }
 

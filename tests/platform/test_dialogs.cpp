@@ -1,10 +1,14 @@
+#include "TestSupport.h"
+
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "Guard.h"
 #include "ScriptedDialogs.h"
+#include "StrictDialogs.h"
 #include "TestFiles.h"
 #include "TOpenDialog.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,13 +17,16 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <new>
 #include <stdexcept>
 
 using namespace platform;
+using testing_support::QtDialogsInstalled;
 using testing_support::ScriptedDialogs;
 
 namespace {
@@ -50,6 +57,7 @@ QStringList buttonCaptions(const QDialog& box)
 
 TEST(QtBoxes, ConfirmationAnswersByButtonEscapeAndTitleBar)
 {
+    const QtDialogsInstalled qt;
     const struct
     {
         const char* how;
@@ -76,6 +84,7 @@ TEST(QtBoxes, ConfirmationAnswersByButtonEscapeAndTitleBar)
 
 TEST(QtBoxes, MessageAndErrorBoxesHaveOneOkAndTheApplicationTitle)
 {
+    const QtDialogsInstalled qt;
     for (bool error : {false, true}) {
         QString text;
         withRealBox(
@@ -96,6 +105,7 @@ TEST(QtBoxes, MessageAndErrorBoxesHaveOneOkAndTheApplicationTitle)
 
 TEST(QtBoxes, LongTextsWrapAtHalfTheScreenWidth)
 {
+    const QtDialogsInstalled qt;
     withRealBox(
         [] {
             showMessage(QString(400, 'x').replace(QLatin1Char('x'), "wort "));
@@ -118,11 +128,12 @@ TEST(Guard, AFailingHandlerShowsTheDefaultErrorBoxAndReturns)
     ScriptedDialogs dialogs;
     runGuarded([] { throw EWriteError(); });
     runGuarded([] { throw std::runtime_error("kaputt"); });
+    runGuarded([] { throw std::bad_alloc(); });
     bool ranOn = false;
     runGuarded([&] { ranOn = true; });
     EXPECT_TRUE(ranOn);
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error),
-              (QStringList{"Stream-Write-Fehler.", "kaputt."}));
+              (QStringList{"Stream-Write-Fehler.", "kaputt.", "Zu wenig Arbeitsspeicher."}));
     EXPECT_EQ(dialogs.records().front().title, "Pfortwerk");
 }
 
@@ -167,6 +178,7 @@ TEST(TOpenDialog, APickMovesTheCurrentDirectoryACancelChangesNothing)
 
 TEST(QtFileDialog, ShowsHiddenFilesAndAcceptsATypedNameOfAMissingFile)
 {
+    const QtDialogsInstalled qt;
     testing_support::ScratchFolder folder;
     const OpenFileRequest request{"htpasswd öffnen", "htpasswd Dateien", ".htpasswd*", "htpasswd",
                                   QString()};
@@ -186,19 +198,60 @@ TEST(QtFileDialog, ShowsHiddenFilesAndAcceptsATypedNameOfAMissingFile)
     EXPECT_EQ(*picked, folder.file("neu.htpasswd"));
 }
 
+// Qt finds the folder for the user's settings once per process, at their first use, so only a
+// process that starts with the home set shows where the file dialog would leave them. The test
+// runs itself again as that process, which opens and closes the dialog.
 TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
 {
+    const char* const inFreshProcess = "PFW_TEST_FRESH_HOME";
+    if (qEnvironmentVariableIsSet(inFreshProcess)) {
+        const QtDialogsInstalled qt;
+        withRealBox(
+            [] {
+                return dialogs().openFile({"t", "d", "*", "", QString()});
+            },
+            [](QDialog& box) { box.reject(); });
+        return;
+    }
     testing_support::ScratchFolder home;
-    const QByteArray previousHome = qgetenv("HOME");
-    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.file(".config").toLocal8Bit());
-    withRealBox(
-        [] {
-            return dialogs().openFile({"t", "d", "*", "", QString()});
-        },
-        [](QDialog& box) { box.reject(); });
-    qputenv("HOME", previousHome);
-    qputenv("XDG_CONFIG_HOME", previousConfig);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", home.file(".config"));
+    environment.insert(inFreshProcess, "1");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    child.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name())});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
     EXPECT_EQ(testing_support::entries(home.path()), QStringList());
+}
+
+TEST(StrictDialogs, AnUnscriptedBoxFailsTheTestWithItsTextAndAnswersAtOnce)
+{
+    // The spi macros take no local variables: the answers go to statics.
+    static platform::ModalResult answer = ModalResult::Yes;
+    static std::optional<QString> picked = QString("x");
+    EXPECT_NONFATAL_FAILURE(showMessage("Hallo"), "unscripted message box \"Pfortwerk\": Hallo");
+    EXPECT_NONFATAL_FAILURE(answer = askConfirmation("Wirklich?"),
+                            "unscripted confirmation box \"Bestätigung\": Wirklich?");
+    EXPECT_NONFATAL_FAILURE(showErrorBox("Stream-Write-Fehler"),
+                            "unscripted error box \"Pfortwerk\": Stream-Write-Fehler.");
+    EXPECT_NONFATAL_FAILURE(picked = dialogs().openFile({"htpasswd öffnen", "d", "*", "", "alt"}),
+                            "unscripted file dialog \"htpasswd öffnen\": alt");
+    EXPECT_EQ(answer, ModalResult::Cancel);
+    EXPECT_EQ(picked, std::nullopt);
+
+    // A scripted seam takes over for its lifetime and gives the strict one back.
+    {
+        ScriptedDialogs scripted;
+        showMessage("Hallo");
+        EXPECT_EQ(scripted.texts(ScriptedDialogs::Kind::Message), QStringList{"Hallo"});
+    }
+    EXPECT_NONFATAL_FAILURE(showMessage("danach"), "danach");
 }

@@ -1,6 +1,8 @@
 // What a save keeps besides the bytes (mode, owner, group, ACLs, extended attributes, hard links),
 // by a rename or in place, and what it does where another user or a full disk stands in the way.
 
+#include "TestSupport.h"
+
 #include "Exceptions.h"
 #include "FileIO.h"
 #include "TestFiles.h"

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "Exceptions.h"
 #include "FileIO.h"
 #include "TestFiles.h"
@@ -115,8 +117,8 @@ TEST_F(SafeWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
 TEST(ReadFile, ReadsRegularFilesOnly)
 {
     ScratchFolder folder;
-    writeBytes(folder.file("file"), QByteArray("a\0b", 3));
-    EXPECT_EQ(readWholeFile(folder.file("file")), QByteArray("a\0b", 3));
+    writeBytes(folder.file("file"), testing_support::bytes("a\0b"));
+    EXPECT_EQ(readWholeFile(folder.file("file")), testing_support::bytes("a\0b"));
 
     QDir(folder.path()).mkdir("folder");
     // Nobody writes to it: a blocking open would wait for ever.

@@ -1,4 +1,5 @@
-#include "QtPrinters.h"
+#include "TestSupport.h"
+
 #include "TFlatMemo.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
+#include "TestSupport.h"
+
 #include "Dialogs.h"
 #include "MainWindowFixture.h"
+#include "StrictDialogs.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +52,7 @@ std::optional<QString> withRealFileDialog(OpenFileRequest request,
 
 TEST(QtFileDialog, TheFilterBoxShowsTheDescriptionAloneAndThePatternStillFilters)
 {
+    const testing_support::QtDialogsInstalled realBoxes;
     ScratchFolder folder;
     for (const OpenFileRequest& request : {passwordRequest, accessRequest}) {
         withRealFileDialog(request, [&](QFileDialog& dialog) {
@@ -68,6 +72,7 @@ TEST(QtFileDialog, TheFilterBoxShowsTheDescriptionAloneAndThePatternStillFilters
 // the file's own folder with its name filled in (a second opening) and from the folder above.
 TEST(QtFileDialog, ATypedPathIsOpenedWhateverTheFolderIsCalled)
 {
+    const testing_support::QtDialogsInstalled realBoxes;
     ScratchFolder folder;
     const struct
     {

@@ -1,4 +1,7 @@
+#include "TestSupport.h"
+
 #include "Dialogs.h"
+#include "StrictDialogs.h"
 #include "WindowPlacement.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,7 @@ TEST(WindowPlacement, AWrongGuessOfTheFrameIsMendedWhenTheWindowShows)
 
 TEST(QtBoxes, SitWithTheirOuterFrameInTheMiddleOfTheScreen)
 {
+    const testing_support::QtDialogsInstalled realBoxes;
     QRect frame;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());

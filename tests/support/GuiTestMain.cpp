@@ -1,6 +1,10 @@
 // The main of every test program that needs Qt widgets: offscreen, so no display is needed, and set
 // before the application object exists, since ctest runs the binaries at build time to list tests.
+// Every box goes to the strict seam unless a test scripts it.
 
+#include "TestSupport.h"
+
+#include "StrictDialogs.h"
 #include "TApplication.h"
 
 #include <gtest/gtest.h>
@@ -13,5 +17,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     platform::TApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
-    return RUN_ALL_TESTS();
+    testing_support::StrictDialogs strict;
+    platform::installDialogs(&strict);
+    const int result = RUN_ALL_TESTS();
+    platform::installDialogs(nullptr);
+    return result;
 }

@@ -7,14 +7,11 @@ namespace testing_support {
 using platform::ModalResult;
 using platform::OpenFileRequest;
 
-ScriptedDialogs::ScriptedDialogs()
-{
-    platform::installDialogs(this);
-}
+ScriptedDialogs::ScriptedDialogs() : m_previous(platform::installDialogs(this)) {}
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    platform::installDialogs(nullptr);
+    platform::installDialogs(m_previous);
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include "Dialogs.h"
 
 #include <deque>
@@ -25,8 +27,11 @@ public:
         platform::ModalResult defaultAnswer = platform::ModalResult::Yes; // for Confirmation
     };
 
+    // Installs itself; the seam it replaced (in tests, the strict one) comes back with its end.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     void answer(platform::ModalResult result) { m_answers.push_back(result); }
     // The next question whose text contains `part` takes this answer, ahead of the queue.
@@ -59,6 +64,7 @@ private:
     std::vector<std::pair<QString, platform::ModalResult>> m_keyedAnswers;
     std::deque<std::optional<QString>> m_files;
     int m_unanswered = 0;
+    platform::DialogSeam* m_previous;
 };
 
 } // namespace testing_support

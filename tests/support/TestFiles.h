@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
