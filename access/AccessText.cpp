@@ -52,7 +52,7 @@ bool needsQuotes(QByteArrayView argument)
 
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
 {
-    constexpr qsizetype PieceLength = 64 * 1024;
+    constexpr qsizetype PieceLength = qsizetype(64) * 1024;
 
     const qsizetype nul = bytes.indexOf('\0');
     if (nul >= 0)

@@ -45,7 +45,8 @@ QString unloadedReason(const QString& fileName, const QString& loadFailure)
     if (!info.isFile())
         return QStringLiteral("keine gewöhnliche Datei");
     if (info.size() > pfw::access::MemoCapacity)
-        return QStringLiteral("größer als %1 MiB").arg(pfw::access::MemoCapacity / (1024 * 1024));
+        return QStringLiteral("größer als %1 MiB")
+            .arg(pfw::access::MemoCapacity / (qint64(1024) * 1024));
     return loadFailure;
 }
 

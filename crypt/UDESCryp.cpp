@@ -220,19 +220,19 @@ void SwapSaltBits(PairTableType& table, Word mask)
     const Word corner = table[0][0] ^ table[0][1];
     alignas(64) Word column[2 * 64];
     Word columns = 0;
-    for (int b = 0; b < 64; ++b) {
+    for (std::size_t b = 0; b < 64; ++b) {
         column[2 * b] = column[2 * b + 1] = (table[b][0] ^ table[b][1] ^ corner) & mask;
         columns |= column[2 * b];
     }
 
-    for (int a = 0; a < 64; ++a) {
+    for (std::size_t a = 0; a < 64; ++a) {
         Pair* entries = &table[a * 64];
         const Word row = (entries[0][0] ^ entries[0][1]) & mask;
         // A row whose entries all keep their bits is not written.
         if ((row | columns) == 0)
             continue;
 #pragma GCC unroll 16
-        for (int b = 0; b < 64; ++b) {
+        for (std::size_t b = 0; b < 64; ++b) {
             entries[b][0] ^= row ^ column[2 * b];
             entries[b][1] ^= row ^ column[2 * b + 1];
         }
@@ -379,6 +379,7 @@ std::string CryptHash(const std::string& password, const std::string& salt)
 
     // Key: the first 8 characters, zero-padded; a NUL adds no bits but does not end the key.
     std::uint8_t key[8] = {};
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the key is bytes, not a string.
     std::memcpy(key, password.data(), password.size() < 8 ? password.size() : 8);
 
     BuildRoundKeys(key);

@@ -357,7 +357,7 @@ FileStamp writeInPlace(const Write& write)
         (st.st_dev != write.expected->device || st.st_ino != write.expected->inode))
         throw EFileChanged(write.fileName);
 
-    const off_t newSize = off_t(write.bytes.size());
+    const auto newSize = off_t(write.bytes.size());
     reserve(file.get(), st.st_size, newSize);
     if (!writeAll(file.get(), write.bytes, 0) ||
         (st.st_size > newSize && ::ftruncate(file.get(), newSize) != 0) || ::fsync(file.get()) != 0)

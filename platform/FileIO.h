@@ -58,10 +58,10 @@ QByteArray readWholeFile(const QString& fileName, qint64 maxSize = -1);
 //   be copied, the folder takes no new file, or the folder refuses the rename (a sticky folder,
 //   over another user's file). The whole new size is reserved first (fallocate), so a full disk
 //   is found before a byte is overwritten and leaves the file as it was; the bytes are written
-//   from the start, the file is cut to the new size only after that, and synced. Where the file system cannot reserve space, a file that grows is first extended with
-//   zero bytes to its new size (and cut back if that fails). What neither can foresee (an I/O
-//   error, a copy-on-write file system that needs new blocks for an overwrite) leaves the file
-//   part-written.
+//   from the start, the file is cut to the new size only after that, and synced. Where the file
+//   system cannot reserve space, a file that grows is first extended with zero bytes to its new
+//   size (and cut back if that fails). What neither can foresee (an I/O error, a copy-on-write file
+//   system that needs new blocks for an overwrite) leaves the file part-written.
 //
 // With an expected stamp, the file on disk is compared with it just before the rename or the
 // first byte written in place; when it is no longer that file with those bytes, nothing is written

@@ -22,7 +22,7 @@ namespace {
 constexpr int LinesPerBlock = 64;
 constexpr qsizetype CharsPerBlock = 4096;
 // Characters handed to the document at a time.
-constexpr qsizetype PieceLength = 64 * 1024;
+constexpr qsizetype PieceLength = qsizetype(64) * 1024;
 
 } // namespace
 

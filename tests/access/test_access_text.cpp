@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::bytes;
 using testing_support::MemoTextCase;
 using testing_support::memoTextCases;
-using testing_support::bytes;
 
 TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
 {
