@@ -50,6 +50,103 @@ public:
     virtual void disarm() = 0;
     // Another file takes the loaded file's name: the program asks before it writes there.
     virtual bool replacesTheFile() const { return false; }
+    // What a write that went through must have kept of the file.
+    virtual void expectKept(const QString& /*target*/) const {}
+};
+
+// Something about the file that is not its bytes, which every save keeps. arm() gives it to the
+// loaded file; nothing is to be taken away.
+class KeptProperty : public Fault
+{
+public:
+    void disarm() override {}
+};
+
+// Another user's file with a mode of its own, as a web server's password file often is.
+class OwnerProperty final : public KeptProperty
+{
+public:
+    void arm(const QString& target) override
+    {
+        m_target = QFile::encodeName(target);
+        ASSERT_EQ(::chown(m_target.constData(), Nobody, NoGroup), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(m_target.constData(), 0640), 0);
+    }
+    void expectKept(const QString&) const override
+    {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(m_target.constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, Nobody);
+        EXPECT_EQ(st.st_gid, NoGroup);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+
+    static constexpr uid_t Nobody = 65534;
+    static constexpr gid_t NoGroup = 65534;
+
+private:
+    QByteArray m_target;
+};
+
+// A POSIX ACL that lets another user read the file, and an attribute of the user's own.
+class AttributeProperty final : public KeptProperty
+{
+public:
+    void arm(const QString& target) override
+    {
+        const QByteArray acl = posixAcl({{AclTag::UserObj, 6},
+                                         {AclTag::User, 4, OwnerProperty::Nobody},
+                                         {AclTag::GroupObj, 4},
+                                         {AclTag::Mask, 4},
+                                         {AclTag::Other, 0}});
+        const QString aclFailure = setAttribute(target, "system.posix_acl_access", acl);
+        ASSERT_TRUE(aclFailure.isEmpty()) << aclFailure.toStdString();
+        const QString noteFailure = setAttribute(target, "user.note", "Vereinsseite");
+        ASSERT_TRUE(noteFailure.isEmpty()) << noteFailure.toStdString();
+        m_acl = attribute(target, "system.posix_acl_access");
+    }
+    void expectKept(const QString& target) const override
+    {
+        EXPECT_EQ(attribute(target, "system.posix_acl_access"), m_acl);
+        EXPECT_EQ(attribute(target, "user.note"), QByteArray("Vereinsseite"));
+    }
+
+private:
+    std::optional<QByteArray> m_acl;
+};
+
+// A second name for the file in another folder: both names see every save.
+class HardLinkProperty final : public KeptProperty
+{
+public:
+    void arm(const QString& target) override
+    {
+        m_link = QFileInfo(target).absolutePath() + "/../elsewhere/link";
+        ASSERT_TRUE(QFile::exists(target));
+        ASSERT_EQ(
+            ::link(QFile::encodeName(target).constData(), QFile::encodeName(m_link).constData()), 0)
+            << std::strerror(errno);
+    }
+    void expectKept(const QString& target) const override
+    {
+        EXPECT_EQ(readBytes(m_link), readBytes(target));
+        struct stat link
+        {
+        };
+        struct stat file
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(m_link).constData(), &link), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
+        EXPECT_EQ(link.st_ino, file.st_ino);
+        EXPECT_EQ(file.st_nlink, 2u);
+        QFile::remove(m_link);
+    }
+
+private:
+    QString m_link;
 };
 
 class SizeLimitFault final : public Fault
@@ -501,6 +598,7 @@ protected:
         case Outcome::Written:
             EXPECT_EQ(shownBoxes(), QStringList());
             EXPECT_EQ(readBytes(target), place.written());
+            fault.expectKept(target);
             break;
         case Outcome::CreateFails:
         case Outcome::WriteFails:
@@ -573,6 +671,34 @@ template <typename F> std::function<std::unique_ptr<Fault>()> make()
     return [] { return std::make_unique<F>(); };
 }
 
+// A kept property needs a file that was loaded; the write then goes through.
+std::optional<Outcome> whereLoaded(const Place& place)
+{
+    return place.exists ? std::optional(Outcome::Written) : std::nullopt;
+}
+
+QString notRoot(const QString&)
+{
+    return geteuid() == 0 ? QString() : QStringLiteral("only root gives a file to another user");
+}
+
+// Whether the scratch folder's file system keeps a POSIX ACL and a user attribute.
+QString attributesRefused(const QString& scratch)
+{
+    const QString probe = scratch + "/attribute-probe";
+    writeBytes(probe, "");
+    QString why = setAttribute(probe, "user.note", "probe");
+    if (why.isEmpty())
+        why = setAttribute(probe, "system.posix_acl_access",
+                           posixAcl({{AclTag::UserObj, 6},
+                                     {AclTag::User, 4, OwnerProperty::Nobody},
+                                     {AclTag::GroupObj, 4},
+                                     {AclTag::Mask, 4},
+                                     {AclTag::Other, 0}}));
+    QFile::remove(probe);
+    return why;
+}
+
 // An empty password file needs no room at all.
 std::optional<Outcome> failsUnlessEmpty(const Place& place)
 {
@@ -597,6 +723,9 @@ const FaultCase faultCases[] = {
              return std::optional<Outcome>();
          return std::optional(place.exists ? Outcome::Declined : Outcome::CreateFails);
      }},
+    {"AnotherUsersFileKeepsItsOwnerGroupAndMode", make<OwnerProperty>(), whereLoaded, notRoot},
+    {"AFileKeepsItsAclAndAttributes", make<AttributeProperty>(), whereLoaded, attributesRefused},
+    {"AHardLinkedFileStaysOneFile", make<HardLinkProperty>(), whereLoaded},
     {"AReadOnlyFileIsNotReplaced", make<ReadOnlyFileFault>(),
      [](const Place& place) {
          return place.exists ? std::optional(Outcome::CreateFails) : std::nullopt;
