@@ -18,7 +18,8 @@ class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
-}
+struct UserEdit;
+} // namespace passwords
 namespace platform {
 class TOpenDialog;
 }
@@ -69,6 +70,8 @@ public slots:
     void can_buttonClick();
     void loschenClick();
     void Kopieren1Click();
+    void Passwortprufen1Click();
+    void passwortChange();
     void Timer2Timer();
 
     void SpeedButton1Click();
@@ -82,6 +85,8 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // Where "Übernehmen" changes the list and writes the file: the edit, then the save.
+    void applyUserChange(const passwords::UserEdit& edit);
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);

@@ -3,7 +3,8 @@
 # Usage: scripts/deps.sh run|test
 set -eu
 
-run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10n"
+run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10n
+  libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
 test_packages="$run_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
   apache2 apache2-utils desktop-file-utils appstream dpkg-dev file"
 

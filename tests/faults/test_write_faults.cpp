@@ -8,6 +8,7 @@
 #include "PasswordList.h"
 #include "TFlatMemo.h"
 #include "TOpenDialog.h"
+#include "UserEdit.h"
 
 #include <QFile>
 
@@ -308,6 +309,10 @@ protected:
              .prepare = [this] { openPasswords(); },
              .act =
                  [this] {
+                     // After a failed write the list holds the unsaved line: a second try
+                     // replaces it.
+                     if (!passwords::linesOfUser(window().passwordList(), "neu").isEmpty())
+                         dialogs.answer(ModalResult::Yes);
                      window().neu->click();
                      window().benutzer->setText("neu");
                      window().passwort->setText("geheim");
