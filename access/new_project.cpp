@@ -63,6 +63,11 @@ void Tnew_project_form::SpeedButton1Click()
             QStringLiteral("Bitte geben Sie einen Namen für den geschützten Bereich ein."));
         return;
     }
+    if (const std::optional<QString> problem =
+            pfw::access::projectAccessProblem(name->text(), pfad->text())) {
+        platform::showMessage(*problem);
+        return;
+    }
 
     // Creating a file that did not exist is not caught here: its failure ends the sequence.
     if (platform::fileExists(AccessFileName))
