@@ -276,7 +276,9 @@ protected:
         if (QFileInfo(".htpasswd").isFile())
             dialogs.answer(passwords);
         window().SpeedButton1Click();
-        dialog().name->setText(QString(30000, QLatin1Char('n')));
+        // The longest lines Apache reads: together more than the small disk holds.
+        dialog().name->setText(QString(pfw::access::ApacheLineLength - 11, QLatin1Char('n')));
+        dialog().pfad->setText('/' + QString(pfw::access::ApacheLineLength - 23, QLatin1Char('p')));
         dialog().SpeedButton1->click();
     }
     std::vector<Place> places()
