@@ -3,6 +3,8 @@
 
 #include "PasswordFile.h"
 #include "PasswordList.h"
+#include "UserEdit.h"
+#include "UserName.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +107,20 @@ void AddOneLine(benchmark::State& state)
     }
 }
 
+// "Übernehmen" for a name the list holds: find its lines, then replace them by the new one.
+void ReplaceUser(benchmark::State& state)
+{
+    ShownList shown;
+    shown.load(passwordFile(int(state.range(0))));
+    const QByteArray name =
+        passwords::entryName(shown.list.line(shown.list.count() / 2)).toByteArray();
+    for (auto _ : state) {
+        const passwords::UserEdit edit{passwords::linesOfUser(shown.list, name),
+                                       name + ":abgOeLfPimXQo"};
+        passwords::applyEdit(shown.list, edit);
+    }
+}
+
 void Save(benchmark::State& state)
 {
     ShownList shown;
@@ -148,6 +164,7 @@ BENCHMARK(LoadIntoShownList)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GnuSortF)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddOneLine)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplaceUser)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryOfAShownList)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
