@@ -101,14 +101,40 @@ void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece)
     bytes += platform::ansi::fromUnicode(piece);
 }
 
-QByteArray projectAccessFile(QStringView name, QStringView path)
+namespace {
+
+QByteArray authNameLine(QStringView name)
+{
+    return "AuthName " + quoted(realmExpression(platform::ansi::fromUnicode(name)));
+}
+
+QByteArray authUserFileLine(QStringView path)
 {
     const QByteArray userFile = platform::ansi::fromUnicode(path) + ".htpasswd";
+    return "AuthUserFile " + (needsQuotes(userFile) ? quoted(userFile) : userFile);
+}
+
+} // namespace
+
+QByteArray projectAccessFile(QStringView name, QStringView path)
+{
     QByteArray file = "AuthType Basic\r\n";
-    file += "AuthName " + quoted(realmExpression(platform::ansi::fromUnicode(name))) + "\r\n";
-    file += "AuthUserFile " + (needsQuotes(userFile) ? quoted(userFile) : userFile) + "\r\n";
+    file += authNameLine(name) + "\r\n";
+    file += authUserFileLine(path) + "\r\n";
     file += "require valid-user\r\n";
     return file;
+}
+
+std::optional<QString> projectAccessProblem(QStringView name, QStringView path)
+{
+    const QString tail = QStringLiteral(" ist zu lang: Apache liest keine Zeile der .htaccess mit "
+                                        "mehr als %1 Zeichen.")
+                             .arg(ApacheLineLength);
+    if (authNameLine(name).size() > ApacheLineLength)
+        return QStringLiteral("Der Name des geschützten Bereiches") + tail;
+    if (authUserFileLine(path).size() > ApacheLineLength)
+        return QStringLiteral("Der Pfad zur Passwortdatei") + tail;
+    return std::nullopt;
 }
 
 } // namespace pfw::access

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
 // Bytes on disk are Windows-1252 characters on screen and in the fields.
@@ -29,5 +30,13 @@ void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece);
 // The four lines of a new project's ".htaccess", each ended by CR LF. A name or path that Apache
 // would read differently from what was typed is quoted and escaped; any other goes in unchanged.
 QByteArray projectAccessFile(QStringView name, QStringView path);
+
+// Apache reads a configuration line into MAX_STRING_LEN (8192) bytes, the CR of its CR LF and the
+// closing NUL included; a longer line answers every request to the folder with 500 "Line too
+// long". Measured with Apache 2.4.
+constexpr qsizetype ApacheLineLength = 8190;
+
+// Why Apache would not read the access file of this name and path, or nothing.
+std::optional<QString> projectAccessProblem(QStringView name, QStringView path);
 
 } // namespace pfw::access

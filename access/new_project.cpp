@@ -55,6 +55,11 @@ void Tnew_project_form::SpeedButton1Click()
         platform::showMessage(new_project_texts::nameMissing());
         return;
     }
+    if (const std::optional<QString> problem =
+            pfw::access::projectAccessProblem(name->text(), pfad->text())) {
+        platform::showMessage(*problem);
+        return;
+    }
 
     // Creating a file that did not exist is not caught here: its failure ends the sequence.
     if (platform::fileExists(AccessFileName))

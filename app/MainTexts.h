@@ -66,4 +66,11 @@ inline QString unsavedChanges(const QString& fileName)
            QStringLiteral("Möchten Sie die Änderung speichern?");
 }
 
+// "Übernehmen" with a name the list holds.
+inline QString replacePassword(const QString& user)
+{
+    return QStringLiteral("Den Benutzer \"%1\" gibt es schon. Möchten Sie sein Passwort ersetzen?")
+        .arg(user);
+}
+
 } // namespace main_texts

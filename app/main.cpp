@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "FieldValidator.h"
 #include "Guard.h"
@@ -7,6 +8,7 @@
 #include "PasswordList.h"
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
+#include "UserName.h"
 #include "Version.h"
 
 #include <QMenu>
@@ -46,10 +48,13 @@ void Tmain_form::createComponents()
     list_menu = new QMenu(this);
     list_menu->setObjectName(QStringLiteral("list_menu"));
     list_menu->addAction(Kopieren1);
+    list_menu->addAction(Passwortprufen1);
     // The shortcut belongs to the list alone; elsewhere Ctrl+C keeps its own meaning.
     ListBox1->addAction(Kopieren1);
 
-    benutzer->setValidator(new platform::FieldValidator(benutzer));
+    benutzer->setValidator(new platform::FieldValidator(benutzer, [](const QString& text) {
+        return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
+    }));
     passwort->setValidator(new platform::FieldValidator(passwort));
 
     // Both run from creation on.
@@ -103,6 +108,8 @@ void Tmain_form::bindHandlers()
     bind(ok_button, &QPushButton::clicked, &Tmain_form::ok_buttonClick);
     bind(can_button, &QPushButton::clicked, &Tmain_form::can_buttonClick);
     bind(Kopieren1, &QAction::triggered, &Tmain_form::Kopieren1Click);
+    bind(Passwortprufen1, &QAction::triggered, &Tmain_form::Passwortprufen1Click);
+    bind(passwort, &QLineEdit::textChanged, &Tmain_form::passwortChange);
     bind(Timer2, &QTimer::timeout, &Tmain_form::Timer2Timer);
     bind(SpeedButton1, &QToolButton::clicked, &Tmain_form::SpeedButton1Click);
     bind(accessbutton, &QToolButton::clicked, &Tmain_form::accessbuttonClick);

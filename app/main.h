@@ -6,6 +6,7 @@
 // into view when the window widens. The layout is data (main.ui), applied before FormCreate; the
 // handlers carry the names of their controls and events and are bound in one block.
 
+#include "PasswordEdit.h"
 #include "PasswordFile.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
@@ -20,7 +21,7 @@ class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
-}
+} // namespace passwords
 namespace platform {
 class TOpenDialog;
 }
@@ -69,6 +70,8 @@ public slots:
     void can_buttonClick();
     void loschenClick();
     void Kopieren1Click();
+    void Passwortprufen1Click();
+    void passwortChange();
     void Timer2Timer();
 
     void SpeedButton1Click();

@@ -8,6 +8,7 @@
 #include "MainTexts.h"
 #include "PasswordList.h"
 #include "TOpenDialog.h"
+#include "UserName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
 
 QString userName(QByteArrayView line)
 {
-    return platform::ansi::toUnicode(passwords::userOf(line));
+    return platform::ansi::toUnicode(passwords::entryName(line));
 }
 
 // What happened to the file since the list was loaded from it, for the question before a write.

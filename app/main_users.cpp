@@ -1,15 +1,17 @@
-// The user commands of the password side: add a user through the add-user panel, delete and copy
-// the selected line, and the clipboard label.
+// The user commands of the password side: add a user, or change a user's password, through the
+// add-user panel; delete, copy and check the selected line; and the clipboard label.
 
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "main.h"
 #include "MainTexts.h"
+#include "PasswordCheck.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
+#include "UserName.h"
 
 #include <algorithm>
 
@@ -41,18 +43,41 @@ void Tmain_form::neuClick()
 void Tmain_form::ok_buttonClick()
 {
     // The fields hold only what Windows-1252 can encode, so these bytes are what was typed.
+    const QByteArray name = platform::ansi::fromUnicode(benutzer->text());
+    if (const std::optional<QString> problem = passwords::userNameProblem(name)) {
+        platform::showMessage(*problem);
+        return;
+    }
     DESCrypt->setInput(platform::ansi::fromUnicode(passwort->text()));
     DESCrypt->setSalt(passwords::randomSalt());
     if (DESCrypt->Execute()) {
-        const QByteArray line =
-            platform::ansi::fromUnicode(benutzer->text()) + ':' + DESCrypt->Output();
+        const QByteArray hash = DESCrypt->Output();
+        if (const std::optional<QString> problem = passwords::entryProblem(name, hash)) {
+            platform::showMessage(*problem);
+            return;
+        }
+        // The servers use the first line of a name: a second one would change nothing, so a
+        // name the file holds means a new password for that user.
+        passwords::PasswordEdit edit{.addedLine = name + ':' + hash};
+        if (passwords::holdsUser(*m_passwordList, name)) {
+            if (platform::askConfirmation(main_texts::replacePassword(benutzer->text())) !=
+                platform::ModalResult::Yes)
+                return;
+            edit.replacedUser = name;
+        }
         // Not caught: a failed write ends the command here, with the panel still shown. A no to
         // the question about another program's change ends it too, and writes nothing.
-        if (!writePasswordEdit({.addedLine = line}))
+        if (!writePasswordEdit(edit))
             return;
     }
     new_user->move(AddUserPanelHidden);
     UpdateData();
+}
+
+void Tmain_form::passwortChange()
+{
+    // The hash covers the first 8 characters only.
+    Label5->setVisible(passwort->text().size() > 8);
 }
 
 void Tmain_form::can_buttonClick()
@@ -115,6 +140,42 @@ QString visiblePart(const QString& text, const QLabel& label)
 }
 
 } // namespace
+
+void Tmain_form::Passwortprufen1Click()
+{
+    const int index = selectedLine();
+    if (index < 0) {
+        platform::showMessage(main_texts::selectBeforeCopy());
+        return;
+    }
+    const QByteArray line = m_passwordList->line(index);
+    const QString user = platform::ansi::toUnicode(passwords::entryName(line));
+    const QByteArrayView hash = passwords::entryHash(line);
+    switch (passwords::hashFormat(hash)) {
+    case passwords::HashFormat::None:
+        platform::showMessage(
+            QStringLiteral("Für \"%1\" ist kein Passwort eingetragen: kein Server lässt diesen "
+                           "Benutzer ein.")
+                .arg(user));
+        return;
+    case passwords::HashFormat::Unknown:
+        platform::showMessage(QStringLiteral("Das Format des Eintrags für \"%1\" wird nicht "
+                                             "unterstützt: das Passwort kann nicht geprüft werden.")
+                                  .arg(user));
+        return;
+    default:
+        break;
+    }
+    const std::optional<QString> password =
+        platform::askPassword(QStringLiteral("Passwort für \"%1\":").arg(user));
+    if (!password)
+        return;
+    const bool match = passwords::checkPassword(platform::ansi::fromUnicode(*password), hash) ==
+                       passwords::CheckResult::Match;
+    platform::showMessage((match ? QStringLiteral("Das Passwort passt zu \"%1\".")
+                                 : QStringLiteral("Das Passwort passt nicht zu \"%1\"."))
+                              .arg(user));
+}
 
 void Tmain_form::Timer2Timer()
 {

@@ -170,6 +170,12 @@ public:
         failed = true;
     }
     std::optional<QString> openFile(const platform::OpenFileRequest&) override { return m_file; }
+    std::optional<QString> passwordQuestion(const QString&, const QString&) override
+    {
+        failed = true;
+        return std::nullopt;
+    }
+    void refusalHint(QWidget*, const QString&) override {}
 
 private:
     QString m_file;

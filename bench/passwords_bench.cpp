@@ -1,8 +1,10 @@
 // Load, add and save on large password files, and GNU sort -f on the same file for comparison.
 // Memory is reported as counters: the resident set added by a loaded and shown list.
 
+#include "PasswordEdit.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
+#include "UserName.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +107,21 @@ void AddOneLine(benchmark::State& state)
     }
 }
 
+// "Übernehmen" for a name the list holds: find its lines, then replace them by the new one.
+void ReplaceUser(benchmark::State& state)
+{
+    ShownList shown;
+    shown.load(passwordFile(int(state.range(0))));
+    const QByteArray name =
+        passwords::entryName(shown.list.line(shown.list.count() / 2)).toByteArray();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(passwords::holdsUser(shown.list, name));
+        const passwords::PasswordEdit edit{.replacedUser = name,
+                                           .addedLine = name + ":abgOeLfPimXQo"};
+        edit.applyTo(shown.list);
+    }
+}
+
 void Save(benchmark::State& state)
 {
     ShownList shown;
@@ -148,6 +165,7 @@ BENCHMARK(LoadIntoShownList)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GnuSortF)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddOneLine)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReplaceUser)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryOfAShownList)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Exceptions.h"
+#include "FieldValidator.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -239,6 +241,54 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
+
+    std::optional<QString> passwordQuestion(const QString& title, const QString& prompt) override
+    {
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setWindowFlags((dialog.windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
+                              ~Qt::WindowContextHelpButtonHint);
+        auto* label = new QLabel(prompt, &dialog);
+        label->setTextFormat(Qt::PlainText);
+        auto* field = new QLineEdit(&dialog);
+        field->setEchoMode(QLineEdit::Password);
+        // What can be checked is what the add-user panel's password field takes.
+        field->setValidator(new FieldValidator(field));
+        label->setBuddy(field);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(ok);
+        row->addWidget(cancel);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(field);
+        layout->addLayout(row);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+
+        dialog.adjustSize();
+        const QRect screen = currentScreen()->availableGeometry();
+        const QWidget* owner = dialog.parentWidget();
+        placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(),
+                     [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return field->text();
+    }
+
+    void refusalHint(QWidget* field, const QString& text) override
+    {
+        // Below the text cursor, which is where the refused character would have gone.
+        QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
+        if (!field->rect().contains(at))
+            at = QPoint(0, field->height());
+        QToolTip::showText(field->mapToGlobal(at), text, field);
+    }
 };
 
 QtDialogs& qtDialogs()
@@ -279,6 +329,11 @@ ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer)
 void showErrorBox(const QString& message)
 {
     dialogs().errorBox(applicationTitle(), errorBoxText(message));
+}
+
+std::optional<QString> askPassword(const QString& prompt)
+{
+    return dialogs().passwordQuestion(applicationTitle(), prompt);
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QWidget;
+
 // Every box and file dialog the program shows goes through one seam, so that tests can answer
 // them from a script. The Qt implementation is installed unless a test installs its own.
 namespace platform {
@@ -31,6 +33,11 @@ public:
     virtual void errorBox(const QString& title, const QString& text) = 0;
     // The picked or typed name, or nothing when the user cancels.
     virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
+    // A password typed into a masked field, or nothing when the user cancels.
+    virtual std::optional<QString> passwordQuestion(const QString& title,
+                                                    const QString& prompt) = 0;
+    // Why a field refused a keystroke or paste, shown at the field; no box, nothing to answer.
+    virtual void refusalHint(QWidget* field, const QString& text) = 0;
 };
 
 DialogSeam& dialogs();
@@ -48,5 +55,7 @@ void showMessage(const QString& text);
 ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer = ModalResult::Yes);
 // Default error box: the application title, the error icon, the message after errorBoxText().
 void showErrorBox(const QString& message);
+// The application title, the prompt over a masked field, "OK" (default) and "Abbrechen".
+std::optional<QString> askPassword(const QString& prompt);
 
 } // namespace platform

@@ -1,13 +1,72 @@
 #include "FieldValidator.h"
 
 #include "AnsiCodec.h"
+#include "Dialogs.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace platform {
 
-QValidator::State FieldValidator::validate(QString& input, int&) const
+namespace {
+
+bool isBreak(QChar c)
 {
-    const bool oneLine = !input.contains(QLatin1Char('\r')) && !input.contains(QLatin1Char('\n'));
-    return oneLine && ansi::canEncode(input) ? Acceptable : Invalid;
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+} // namespace
+
+FieldValidator::FieldValidator(QLineEdit* field, Rule rule)
+    : QValidator(field), m_rule(std::move(rule))
+{
+    // Emitted before the field takes its text back.
+    connect(field, &QLineEdit::inputRejected, this,
+            [this, field] { signalRefusal(field, m_refusal); });
+}
+
+QValidator::State FieldValidator::validate(QString& input, int& pos) const
+{
+    // A paste leaves the cursor after what it put in: a break there came with the paste.
+    for (QLatin1StringView ending : {QLatin1StringView("\r\n"), QLatin1StringView("\n")}) {
+        if (pos >= ending.size() && QStringView(input).first(pos).endsWith(ending)) {
+            input.remove(pos - ending.size(), ending.size());
+            pos -= ending.size();
+            break;
+        }
+    }
+    if (std::any_of(input.cbegin(), input.cend(), isBreak)) {
+        m_refusal = lineBreakText();
+        return Invalid;
+    }
+    if (!ansi::canEncode(input)) {
+        m_refusal = notInWindows1252Text();
+        return Invalid;
+    }
+    if (m_rule) {
+        if (std::optional<QString> problem = m_rule(input)) {
+            m_refusal = *problem;
+            return Invalid;
+        }
+    }
+    return Acceptable;
+}
+
+QString notInWindows1252Text()
+{
+    return QStringLiteral("Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht "
+                          "eingegeben werden.");
+}
+
+QString lineBreakText()
+{
+    return QStringLiteral("Ein Zeilenumbruch kann hier nicht eingegeben werden.");
+}
+
+void signalRefusal(QWidget* field, const QString& reason)
+{
+    dialogs().refusalHint(field, reason);
 }
 
 } // namespace platform

@@ -2,20 +2,45 @@
 
 #include <QValidator>
 
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
 namespace platform {
 
 // For a single-line field whose text becomes part of one line of an 8-bit file: refuses, as it
 // is typed or pasted, a character that Windows-1252 cannot hold (it would reach the file, or the
-// hash, as '?') and a line break (a paste may carry one, and it would start a new line in the
-// file). A refused keystroke or paste leaves the field as it was.
+// hash, as '?') and a line break (it would start a new line in the file), and whatever the
+// field's own rule refuses. A refused keystroke or paste leaves the field as it was and shows
+// its reason at the field. A paste that ends in one line break, as copied from a terminal, is
+// taken without it.
 class FieldValidator : public QValidator
 {
     Q_OBJECT
 
 public:
-    using QValidator::QValidator;
+    // The reason a text cannot stand in the field, or nothing when it can.
+    using Rule = std::function<std::optional<QString>(const QString&)>;
+
+    explicit FieldValidator(QLineEdit* field, Rule rule = {});
 
     State validate(QString& input, int& pos) const override;
+
+    // The reason validate() last refused a text.
+    QString refusal() const { return m_refusal; }
+
+private:
+    Rule m_rule;
+    mutable QString m_refusal;
 };
+
+// The reasons every 8-bit field gives.
+QString notInWindows1252Text();
+QString lineBreakText();
+
+// Shows why a keystroke or paste was refused, where the user looks: at the field.
+void signalRefusal(QWidget* field, const QString& reason);
 
 } // namespace platform

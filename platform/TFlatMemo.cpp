@@ -1,6 +1,7 @@
 #include "TFlatMemo.h"
 
 #include "AnsiCodec.h"
+#include "FieldValidator.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -208,6 +209,7 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
     }
     if (!ansi::canEncode(event->text())) {
         event->accept();
+        signalRefusal(this, notInWindows1252Text());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -217,6 +219,7 @@ void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!ansi::canEncode(event->commitString())) {
         event->accept();
+        signalRefusal(this, notInWindows1252Text());
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -224,14 +227,20 @@ void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 
 bool TFlatMemo::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source->hasText() && ansi::canEncode(source->text());
+    // Any text: one that cannot be taken is refused, with its reason, when it arrives.
+    return source->hasText();
 }
 
 void TFlatMemo::insertFromMimeData(const QMimeData* source)
 {
     // A paste, or a drop, with any such character is refused whole.
-    if (canInsertFromMimeData(source))
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!source->hasText())
+        return;
+    if (!ansi::canEncode(source->text())) {
+        signalRefusal(this, notInWindows1252Text());
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TFlatMemo::focusInEvent(QFocusEvent* event)

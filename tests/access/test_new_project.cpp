@@ -288,6 +288,52 @@ TEST_F(NewProject, AnEmptyNameWritesNothingAndKeepsTheDialogOpen)
     EXPECT_TRUE(dialog().isVisible());
 }
 
+TEST_F(NewProject, RefusesANameOrPathThatMakesALineLongerThanApacheReads)
+{
+    const QString nameTooLong = "Der Name des geschützten Bereiches ist zu lang: Apache liest "
+                                "keine Zeile der .htaccess mit mehr als 8190 Zeichen.";
+    const QString pathTooLong = "Der Pfad zur Passwortdatei ist zu lang: Apache liest keine "
+                                "Zeile der .htaccess mit mehr als 8190 Zeichen.";
+    // AuthName, blank, two quotes: 11 bytes around the name; AuthUserFile, blank and
+    // ".htpasswd": 22 around the path.
+    const struct
+    {
+        const char* row;
+        QString name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"name at the limit", QString(8179, 'n'), "/srv/", {}},
+        {"name one over", QString(8180, 'n'), "/srv/", nameTooLong},
+        {"name over once escaped", QString(8178, 'n') + '"', "/srv/", nameTooLong},
+        {"path at the limit", "Intern", '/' + QString(8167, 'p'), {}},
+        {"path one over", "Intern", '/' + QString(8168, 'p'), pathTooLong},
+        {"path over once quoted", "Intern", "/ " + QString(8165, 'p'), pathTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        QFile::remove(".htaccess");
+        QFile::remove(".htpasswd");
+        showDialog(c.name);
+        dialog().pfad->setText(c.path);
+        create();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(messages(), QStringList());
+            const QList<QByteArray> lines = readBytes(".htaccess").split('\n');
+            ASSERT_EQ(lines.size(), 5);
+            EXPECT_EQ(std::max(lines[1].size(), lines[2].size()), 8190 + 1); // and its CR
+            EXPECT_FALSE(dialog().isVisible());
+        } else {
+            EXPECT_EQ(messages(), QStringList{c.message});
+            EXPECT_EQ(entries(folder->path()), QStringList());
+            EXPECT_TRUE(dialog().isVisible());
+            EXPECT_EQ(dialog().name->text(), c.name);
+            EXPECT_EQ(dialog().pfad->text(), c.path);
+        }
+    }
+}
+
 TEST_F(NewProject, TheEscapedNameAndQuotedPathReachTheFile)
 {
     showDialog("Bereich \"Intern\"");
@@ -320,29 +366,4 @@ TEST_F(NewProject, AbbrechenResetsTheFieldsAndWritesNothing)
     pressAltInDialog(Qt::Key_E);
     EXPECT_EQ(readBytes(".htaccess"), DefaultAccessFile);
     EXPECT_EQ(dialog().name->text(), "Intern");
-}
-
-TEST_F(NewProject, TheFieldsRefuseLineBreaksAndCharactersWithoutAWindows1252Byte)
-{
-    const struct
-    {
-        const char* row;
-        QString pasted;
-        QString kept;
-    } cases[] = {
-        {"windows-1252", QStringLiteral("Bürö €"), QStringLiteral("xBürö €")},
-        {"outside", QStringLiteral("a→b"), QStringLiteral("x")},
-        {"lf", QStringLiteral("a\nb"), QStringLiteral("x")},
-        {"cr", QStringLiteral("a\rb"), QStringLiteral("x")},
-    };
-    showDialog("");
-    for (QLineEdit* field : {dialog().name, dialog().pfad}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.row);
-            field->setText("x");
-            QGuiApplication::clipboard()->setText(c.pasted);
-            field->paste();
-            EXPECT_EQ(field->text(), c.kept);
-        }
-    }
 }

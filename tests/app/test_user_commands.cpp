@@ -4,13 +4,16 @@
 #include "Clipboard.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
+#include "new_project.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "Startup.h"
 #include "TDESCrypt.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,6 +26,12 @@
 using namespace testing_support;
 
 namespace {
+
+// The system's crypt(3) on bytes: the same hash back only when the password matches the setting.
+QByteArray crypted(const QByteArray& password, const QByteArray& setting)
+{
+    return QByteArray::fromStdString(::libcrypt(password.toStdString(), setting.toStdString()));
+}
 
 class UserCommands : public MainWindowFixture
 {
@@ -45,9 +54,23 @@ protected:
 
     QPoint panelPos() { return window().new_user->pos(); }
 
+    // "field: reason" for each refusal hint shown.
+    QStringList hints() const
+    {
+        QStringList shown;
+        for (const auto& r : dialogs.records()) {
+            if (r.kind == Kind::Hint)
+                shown << r.title + ": " + r.text;
+        }
+        return shown;
+    }
+
     void select(int index)
     {
-        window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(index, 0));
+        if (index < 0)
+            window().ListBox1->selectionModel()->clear();
+        else
+            window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(index, 0));
     }
 
     // Returns once Timer2 has ticked, and so Timer2Timer has run, at least once more.
@@ -81,10 +104,9 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         int at;
     } cases[] = {
         {"plain", "b", "geheim", "b", "geheim", 1},
-        {"empty password, name taken twice", "c", "", "c", "", 1},
-        {"empty name", "", "x", "", "x", 0},
+        {"empty password", "b2", "", "b2", "", 1},
         {"longer than 8", "bb", "geheimnis123", "bb", "geheimni", 1},
-        {"umlauts, blank and colon", "ü b:r", "pässwörter", "\xfc b:r", "p\xe4ssw\xf6rt", 2},
+        {"umlauts and blanks inside", "ü b ", "pässwörter", "\xfc b ", "p\xe4ssw\xf6rt", 2},
     };
     const QStringList base{"a:1", "c:3"};
     QSet<QByteArray> salts;
@@ -108,7 +130,7 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
             EXPECT_TRUE(QByteArrayView(passwords::SaltAlphabet).contains(hash[0]));
             EXPECT_TRUE(QByteArrayView(passwords::SaltAlphabet).contains(hash[1]));
             // Asked with the hash as its setting, libcrypt answers that hash only for the password.
-            EXPECT_EQ(libcrypt(c.hashedBytes.toStdString(), hash.toStdString()),
+            EXPECT_EQ(::libcrypt(c.hashedBytes.toStdString(), hash.toStdString()),
                       hash.toStdString());
             salts.insert(hash.first(2));
         }
@@ -124,7 +146,7 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         EXPECT_EQ(window().benutzer->text(), c.name);
         EXPECT_EQ(window().passwort->text(), c.password);
     }
-    // Each entry draws its own salt: four equal ones would come once in 4096^3.
+    // Each entry draws its own salt: three equal ones would come once in 4096^2.
     EXPECT_GT(salts.size(), 1);
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(errors(), QStringList());
@@ -197,24 +219,320 @@ TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
     EXPECT_EQ(messages().size(), 1);
 }
 
-TEST_F(UserCommands, TheFieldsRefuseWhatWindows1252CannotHoldAndLineBreaks)
+TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEnd)
 {
-    for (QLineEdit* field : {window().benutzer, window().passwort}) {
-        SCOPED_TRACE(field->objectName().toStdString());
+    const QString lineBreak = "Ein Zeilenumbruch kann hier nicht eingegeben werden.";
+    const QString notWindows1252 =
+        "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.";
+    const struct
+    {
+        const char* row;
+        QString pasted;
+        QString kept;
+        QString hint;
+    } cases[] = {
+        {"windows-1252", QStringLiteral("Bürö €"), QStringLiteral("xBürö €"), {}},
+        {"LF at the end, from a terminal", "abc\n", "xabc", {}},
+        {"CR LF at the end", "abc\r\n", "xabc", {}},
+        {"two breaks at the end", "abc\n\n", "x", lineBreak},
+        {"a CR alone at the end", "abc\r", "x", lineBreak},
+        {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
+        {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
+    };
+    window().SpeedButton1Click();
+    for (QLineEdit* field :
+         {window().benutzer, window().passwort, new_project_form->name, new_project_form->pfad}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(field->objectName().toStdString() + ": " + c.row);
+            dialogs.clear();
+            field->setText("x");
+            QGuiApplication::clipboard()->setText(c.pasted);
+            field->paste();
+            EXPECT_EQ(field->text(), c.kept);
+            EXPECT_EQ(hints(), c.hint.isEmpty() ? QStringList()
+                                                : QStringList{field->objectName() + ": " + c.hint});
+        }
+        // Typed, the character is refused alone, and said so.
+        dialogs.clear();
         field->clear();
-        typeKeys(field, QStringLiteral("aΩü€b"));
-        EXPECT_EQ(field->text(), QStringLiteral("aü€b"));
-
-        // A paste holding one such character is refused whole.
-        field->clear();
-        field->insert(QStringLiteral("xΩ"));
-        EXPECT_EQ(field->text(), "");
-        // A pasted line break would start a line of its own in the file: a user of its own.
-        field->insert(QStringLiteral("x\r\nadmin:abgOeLfPimXQo"));
-        EXPECT_EQ(field->text(), "");
-        field->insert(QStringLiteral("xü"));
-        EXPECT_EQ(field->text(), QStringLiteral("xü"));
+        typeKeys(field, QStringLiteral("złoty1"));
+        EXPECT_EQ(field->text(), "zoty1");
+        EXPECT_EQ(hints(), QStringList{field->objectName() + ": " + notWindows1252});
     }
+    EXPECT_EQ(messages(), QStringList());
+}
+
+TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
+{
+    const QString empty = "Bitte geben Sie einen Benutzernamen ein.";
+    const QString colon = "Ein Benutzername darf keinen Doppelpunkt enthalten.";
+    const QString control = "Ein Benutzername darf keine Steuerzeichen enthalten.";
+    const QString tooLong = "Ein Benutzername darf höchstens 255 Zeichen lang sein.";
+    const QString longLine = "Mit diesem Passwort darf ein Benutzername höchstens 241 Zeichen lang "
+                             "sein: htpasswd liest keine längere Zeile.";
+    const struct
+    {
+        const char* row;
+        QString pasted;
+        QString kept;    // in the field after the paste
+        QString hint;    // at the field, as it refuses the paste
+        QString message; // after "Übernehmen"
+    } cases[] = {
+        {"plain", "anna", "anna", {}, {}},
+        {"umlaut and blanks inside and at the end",
+         QStringLiteral("jürgen m "),
+         QStringLiteral("jürgen m "),
+         {},
+         {}},
+        {"colon", "eve:x", "", colon, empty},
+        {"colon at the end", "bob:", "", colon, empty},
+        {"NUL", QString("a") + QChar(0) + "b", "", control, empty},
+        {"tab", "a\tb", "", control, empty},
+        {"DEL", "a\x7f", "", control, empty},
+        {"escape", "a\x1b[0m", "", control, empty},
+        {"leading blank",
+         " bob",
+         " bob",
+         {},
+         "Ein Benutzername darf nicht mit einem "
+         "Leerzeichen beginnen."},
+        {"241 bytes: a line of 255", QString(241, 'n'), QString(241, 'n'), {}, {}},
+        {"242 bytes: a line htpasswd cannot read",
+         QString(242, 'n'),
+         QString(242, 'n'),
+         {},
+         longLine},
+        {"256 bytes", QString(256, 'n'), "", tooLong, empty},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        writeBytes(folder->file(".htpasswd"), "a:1\r\n");
+        openPasswordFile(".htpasswd");
+        window().neu->click();
+        window().benutzer->clear();
+        window().passwort->setText("geheim");
+        QGuiApplication::clipboard()->setText(c.pasted);
+        window().benutzer->paste();
+        EXPECT_EQ(window().benutzer->text(), c.kept);
+        EXPECT_EQ(hints(), c.hint.isEmpty() ? QStringList() : QStringList{"benutzer: " + c.hint});
+
+        window().ok_button->click();
+        const QByteArray written = readBytes(folder->file(".htpasswd"));
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(messages(), QStringList());
+            const QByteArray name = platform::ansi::fromUnicode(c.kept);
+            const QList<QByteArray> lines = written.split('\n');
+            ASSERT_EQ(lines.size(), 3);
+            const QByteArray added = lines[lines[0] == "a:1\r" ? 1 : 0].chopped(1);
+            ASSERT_TRUE(added.startsWith(name + ':')) << added.constData();
+            EXPECT_EQ(crypted("geheim", added.sliced(name.size() + 1)),
+                      added.sliced(name.size() + 1));
+            EXPECT_EQ(panelPos(), Tmain_form::AddUserPanelHidden);
+        } else {
+            EXPECT_EQ(messages(), QStringList{c.message});
+            EXPECT_EQ(written, "a:1\r\n");
+            EXPECT_EQ(shownLines(), QStringList{"a:1"});
+            EXPECT_EQ(panelPos(), QPoint(8, 8));
+            EXPECT_EQ(window().benutzer->text(), c.kept);
+            EXPECT_EQ(window().passwort->text(), "geheim");
+        }
+    }
+}
+
+TEST_F(UserCommands, ANameTheFileHoldsGetsANewPasswordAfterAYes)
+{
+    const QByteArray oldHash = crypted("alt", "ab");
+    const QByteArray otherHash = crypted("anders", "cd");
+    const QString question =
+        "Den Benutzer \"anna\" gibt es schon. Möchten Sie sein Passwort ersetzen?";
+    const struct
+    {
+        const char* row;
+        QByteArray file;
+        std::optional<ModalResult> answer; // none: no question
+        bool replaced;
+        QList<QByteArray> keptLines; // besides the new one, when written
+    } cases[] = {
+        {"once, yes", "anna:" + oldHash + "\r\nbert:1\r\n", ModalResult::Yes, true, {"bert:1"}},
+        {"twice, yes",
+         "anna:" + oldHash + "\r\nanna:" + otherHash + "\r\nbert:1\r\n",
+         ModalResult::Yes,
+         true,
+         {"bert:1"}},
+        {"once, no", "anna:" + oldHash + "\r\nbert:1\r\n", ModalResult::No, false, {}},
+        {"twice, closed by the title bar",
+         "anna:" + oldHash + "\r\nanna:" + otherHash + "\r\nbert:1\r\n",
+         ModalResult::Cancel,
+         false,
+         {}},
+        {"another case is another user",
+         "Anna:" + oldHash + "\r\nbert:1\r\n",
+         std::nullopt,
+         true,
+         {"Anna:" + oldHash, "bert:1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        writeBytes(folder->file(".htpasswd"), c.file);
+        openPasswordFile(".htpasswd");
+        if (c.answer)
+            dialogs.answer(*c.answer);
+
+        addUser("anna", "neu");
+
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+                  c.answer ? QStringList{question} : QStringList());
+        EXPECT_EQ(messages(), QStringList());
+        const QByteArray written = readBytes(folder->file(".htpasswd"));
+        if (!c.replaced) {
+            EXPECT_EQ(written, c.file);
+            EXPECT_EQ(panelPos(), QPoint(8, 8));
+            EXPECT_EQ(window().benutzer->text(), "anna");
+            EXPECT_EQ(window().passwort->text(), "neu");
+            continue;
+        }
+        QList<QByteArray> lines = written.split('\n');
+        ASSERT_EQ(lines.takeLast(), "");
+        for (QByteArray& line : lines)
+            line.chop(1);
+        QList<QByteArray> annas;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("anna:"))
+                annas << line.sliced(5);
+        }
+        ASSERT_EQ(annas.size(), 1);
+        const QByteArray hash = annas.constFirst();
+        EXPECT_EQ(crypted("neu", hash), hash);
+        EXPECT_NE(crypted("alt", hash), hash);
+        EXPECT_NE(crypted("anders", hash), hash);
+        lines.removeOne("anna:" + hash);
+        EXPECT_EQ(lines, c.keptLines);
+        EXPECT_EQ(shownLines().size(), lines.size() + 1);
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(lines.size() + 1));
+        EXPECT_EQ(panelPos(), Tmain_form::AddUserPanelHidden);
+    }
+}
+
+TEST_F(UserCommands, ThePanelSaysSoWhenOnlyTheFirst8CharactersCount)
+{
+    writeBytes(folder->file(".htpasswd"), "");
+    openPasswordFile(".htpasswd");
+    window().neu->click();
+    QLabel* hint = window().Label5;
+    EXPECT_EQ(hint->parentWidget(), window().new_user);
+    EXPECT_EQ(hint->geometry(), QRect(8, 111, 273, 13));
+    EXPECT_EQ(hint->text(), QStringLiteral("Nur die ersten 8 Zeichen zählen."));
+
+    window().passwort->clear();
+    typeKeys(window().passwort, "geheimni");
+    EXPECT_FALSE(hint->isVisible());
+    typeKeys(window().passwort, "s");
+    EXPECT_TRUE(hint->isVisible());
+    QTest::keyClick(window().passwort, Qt::Key_Backspace);
+    EXPECT_FALSE(hint->isVisible());
+    window().passwort->setText(QString(20, 'p'));
+    EXPECT_TRUE(hint->isVisible());
+    // The rest of the panel stays where it was designed.
+    EXPECT_EQ(window().passwort->geometry(), QRect(8, 88, 273, 21));
+    EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
+    EXPECT_EQ(window().new_user->size(), QSize(289, 201));
+}
+
+TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
+{
+    const QString htpasswd = QStandardPaths::findExecutable("htpasswd");
+    if (htpasswd.isEmpty())
+        GTEST_SKIP() << "htpasswd (apache2-utils) is not installed";
+    // "user:hash" as the web server's own tool writes it.
+    const auto tool = [&](const char* option, const char* user) {
+        QProcess p;
+        p.start(htpasswd, {"-nb", option, user, "geheim"});
+        EXPECT_TRUE(p.waitForFinished(10000));
+        return p.readAllStandardOutput().trimmed();
+    };
+    const QByteArray file = "des:" + crypted("geheim", "ab") + "\r\n" + tool("-m", "md5") +
+                            "\r\n" + tool("-B", "bcrypt") + "\r\n" + tool("-s", "sha") + "\r\n" +
+                            "sha256:" + crypted("geheim", "$5$abcdefgh$") + "\r\n" +
+                            "sha512:" + crypted("geheim", "$6$abcdefgh$") + "\r\n";
+    ASSERT_TRUE(file.contains("md5:$apr1$") && file.contains("bcrypt:$2y$") &&
+                file.contains("sha:{SHA}") && file.contains("sha256:$5$") &&
+                file.contains("sha512:$6$"))
+        << file.constData();
+    writeBytes(folder->file(".htpasswd"), file);
+    openPasswordFile(".htpasswd");
+
+    for (const char* user : {"des", "md5", "bcrypt", "sha", "sha256", "sha512"}) {
+        int index = -1;
+        for (int row = 0; row < window().passwordList().count(); ++row) {
+            if (window().passwordList().line(row).startsWith(QByteArray(user) + ':'))
+                index = row;
+        }
+        ASSERT_GE(index, 0) << user;
+        for (const auto& [typed, verdict] : {std::pair{"geheim", "passt zu"},
+                                             {"geheimes", "passt nicht zu"},
+                                             {"Geheim", "passt nicht zu"}}) {
+            SCOPED_TRACE(std::string(user) + " " + typed);
+            dialogs.clear();
+            select(index);
+            dialogs.enterPassword(typed);
+            window().Passwortprufen1->trigger();
+            EXPECT_EQ(dialogs.texts(Kind::Password),
+                      QStringList{QStringLiteral("Passwort für \"%1\":").arg(user)});
+            EXPECT_EQ(
+                messages(),
+                QStringList{
+                    QStringLiteral("Das Passwort %1 \"%2\".").arg(QLatin1String(verdict), user)});
+        }
+    }
+    EXPECT_EQ(readBytes(folder->file(".htpasswd")), file);
+}
+
+TEST_F(UserCommands, ThePasswordCheckNamesWhatItCannotCheck)
+{
+    writeBytes(folder->file(".htpasswd"),
+               "argon:$argon2id$v=19$m=65536,t=3,p=4$c2FsdHNhbHQ$aGFzaA\r\nleer:\r\n"
+               "plain:geheim\r\n");
+    openPasswordFile(".htpasswd");
+    EXPECT_EQ(window().list_menu->actions(),
+              (QList<QAction*>{window().Kopieren1, window().Passwortprufen1}));
+    EXPECT_EQ(window().Passwortprufen1->text(), QStringLiteral("Passwort &prüfen…"));
+
+    const struct
+    {
+        const char* row;
+        int index;
+        QString message;
+    } cases[] = {
+        {"nothing selected", -1, "Bitte markieren Sie einen Eintrag!"},
+        {"unknown format", 0,
+         "Das Format des Eintrags für \"argon\" wird nicht unterstützt: das Passwort kann nicht "
+         "geprüft werden."},
+        {"no hash", 1,
+         "Für \"leer\" ist kein Passwort eingetragen: kein Server lässt diesen Benutzer ein."},
+        {"plain text", 2,
+         "Das Format des Eintrags für \"plain\" wird nicht unterstützt: das Passwort kann nicht "
+         "geprüft werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        select(c.index);
+        window().Passwortprufen1->trigger();
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_EQ(dialogs.texts(Kind::Password), QStringList());
+    }
+
+    // Cancelled, the question says nothing more.
+    writeBytes(folder->file(".htpasswd"), "des:" + crypted("geheim", "ab") + "\r\n");
+    window().refreshClick();
+    dialogs.clear();
+    select(0);
+    dialogs.cancelPassword();
+    window().Passwortprufen1->trigger();
+    EXPECT_EQ(dialogs.texts(Kind::Password), QStringList{"Passwort für \"des\":"});
+    EXPECT_EQ(messages(), QStringList());
 }
 
 TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)

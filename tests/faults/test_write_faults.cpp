@@ -7,6 +7,7 @@
 #include "AccessText.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
+#include "PasswordEdit.h"
 #include "PasswordList.h"
 #include "TFlatMemo.h"
 #include "TOpenDialog.h"
@@ -429,7 +430,9 @@ protected:
         if (QFileInfo(".htpasswd").isFile())
             dialogs.answer(passwords);
         window().SpeedButton1Click();
-        dialog().name->setText(QString(30000, QLatin1Char('n')));
+        // The longest lines Apache reads: together more than the small disk holds.
+        dialog().name->setText(QString(pfw::access::ApacheLineLength - 11, QLatin1Char('n')));
+        dialog().pfad->setText('/' + QString(pfw::access::ApacheLineLength - 23, QLatin1Char('p')));
         dialog().SpeedButton1->click();
     }
     std::vector<Place> places()
@@ -462,6 +465,10 @@ protected:
              .prepare = [this] { openPasswords(); },
              .act =
                  [this] {
+                     // After a failed write the list holds the unsaved line: a second try
+                     // replaces it.
+                     if (passwords::holdsUser(window().passwordList(), "neu"))
+                         dialogs.answer(ModalResult::Yes);
                      window().neu->click();
                      window().benutzer->setText("neu");
                      window().passwort->setText("geheim");

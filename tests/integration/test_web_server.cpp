@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "AccessText.h"
 #include "AnsiCodec.h"
 #include "ApacheServer.h"
 #include "MainWindowFixture.h"
@@ -190,4 +191,92 @@ TEST_F(WebServer, HtpasswdVerifiesEachEntry)
                                  login.credentials->second),
                   login.htpasswdExit);
     }
+}
+
+TEST_F(WebServer, AChangedPasswordLetsInTheNewOneAndNotTheOld)
+{
+    const QString apache = ApacheServer::findBinary();
+    if (apache.isEmpty())
+        GTEST_SKIP() << "apache2 (Debian package apache2) is not installed";
+
+    dialogs.answer(ModalResult::Yes);
+    addUser("anna", "Herbst25");
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
+    EXPECT_EQ(readBytes(passwordFile()).count("anna:"), 1);
+
+    ApacheServer server(apache, site);
+    ASSERT_TRUE(server.start()) << server.diagnostics().toStdString();
+    EXPECT_EQ(getIndex(server.port(), {{"anna", "Sommer24"}}).status, 401);
+    EXPECT_EQ(getIndex(server.port(), {{"anna", "Herbst25"}}).status, 200);
+    EXPECT_EQ(getIndex(server.port(), {{"bernd", "Geheimnis2024"}}).status, 200);
+    server.stop();
+
+    const QString htpasswd = QStandardPaths::findExecutable("htpasswd");
+    if (!htpasswd.isEmpty()) {
+        EXPECT_EQ(htpasswdVerify(htpasswd, passwordFile(), "anna", "Sommer24"), Mismatch);
+        EXPECT_EQ(htpasswdVerify(htpasswd, passwordFile(), "anna", "Herbst25"), Verified);
+    }
+}
+
+TEST_F(WebServer, ARefusedNameWritesNothingAndEveryUserStillGetsIn)
+{
+    const QString apache = ApacheServer::findBinary();
+    if (apache.isEmpty())
+        GTEST_SKIP() << "apache2 (Debian package apache2) is not installed";
+
+    const QByteArray before = readBytes(passwordFile());
+    // Apache would let "bob" in with the password "", nginx and htpasswd would not.
+    window().neu->click();
+    window().benutzer->clear();
+    window().benutzer->insert("bob:");
+    EXPECT_EQ(window().benutzer->text(), "");
+    type(window().benutzer, " bob");
+    type(window().passwort, "geheim");
+    window().ok_button->click();
+    EXPECT_EQ(messages(),
+              QStringList{"Ein Benutzername darf nicht mit einem Leerzeichen beginnen."});
+    EXPECT_EQ(readBytes(passwordFile()), before);
+
+    ApacheServer server(apache, site);
+    ASSERT_TRUE(server.start()) << server.diagnostics().toStdString();
+    EXPECT_EQ(getIndex(server.port(), {{"bob", "geheim"}}).status, 401);
+    EXPECT_EQ(getIndex(server.port(), {{"anna", "Sommer24"}}).status, 200);
+    server.stop();
+}
+
+TEST_F(WebServer, ApacheReadsTheLongestAreaNameTheDialogTakesAndNoLonger)
+{
+    const QString apache = ApacheServer::findBinary();
+    if (apache.isEmpty())
+        GTEST_SKIP() << "apache2 (Debian package apache2) is not installed";
+
+    // Over the project of SetUp: a new .htaccess, the users kept.
+    const QString longest(pfw::access::ApacheLineLength - 11, 'n');
+    window().SpeedButton1Click();
+    new_project_form->name->setText(longest + 'n');
+    new_project_form->SpeedButton1->click();
+    EXPECT_EQ(messages().size(), 1);
+    ASSERT_TRUE(new_project_form->isVisible());
+    new_project_form->name->setText(longest);
+    dialogs.answer(ModalResult::Yes);
+    dialogs.answer(ModalResult::No);
+    new_project_form->SpeedButton1->click();
+    ASSERT_TRUE(new_project_form->isHidden());
+    const QByteArray access = readBytes(site + "/.htaccess");
+    ASSERT_TRUE(access.contains("AuthName \"" + longest.toLatin1() + "\"\r\n"));
+
+    ApacheServer server(apache, site);
+    ASSERT_TRUE(server.start()) << server.diagnostics().toStdString();
+    const HttpAnswer refused = getIndex(server.port(), std::nullopt);
+    EXPECT_EQ(refused.status, 401);
+    EXPECT_EQ(refused.authenticate, "Basic realm=\"" + longest.toLatin1() + '"');
+    EXPECT_EQ(getIndex(server.port(), {{"anna", "Sommer24"}}).status, 200);
+
+    // One byte more, as the dialog would not write it: the whole folder fails.
+    QByteArray tooLong = access;
+    tooLong.replace("AuthName \"", "AuthName \"n");
+    writeBytes(site + "/.htaccess", tooLong);
+    EXPECT_EQ(getIndex(server.port(), {{"anna", "Sommer24"}}).status, 500);
+    server.stop();
+    EXPECT_TRUE(server.diagnostics().contains("Line too long"));
 }

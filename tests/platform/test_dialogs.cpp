@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <new>
 #include <stdexcept>
@@ -121,6 +122,44 @@ TEST(QtBoxes, LongTextsWrapAtHalfTheScreenWidth)
             }
             box.close();
         });
+}
+
+TEST(QtBoxes, ThePasswordQuestionMasksWhatIsTypedAndCanBeCancelled)
+{
+    const QtDialogsInstalled qt;
+    for (bool ok : {true, false}) {
+        const std::optional<QString> answer =
+            withRealBox([] { return askPassword("Passwort für \"anna\":"); },
+                        [&](QDialog& box) {
+                            EXPECT_EQ(box.windowTitle(), "Pfortwerk");
+                            EXPECT_EQ(buttonCaptions(box), (QStringList{"OK*", "Abbrechen"}));
+                            QLineEdit* field = box.findChild<QLineEdit*>();
+                            ASSERT_NE(field, nullptr);
+                            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+                            EXPECT_EQ(box.findChild<QLabel*>()->text(), "Passwort für \"anna\":");
+                            field->setFocus();
+                            for (QChar c : QStringLiteral("gehΩeim"))
+                                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown,
+                                                    QString(c), Qt::NoModifier);
+                            if (ok)
+                                QTest::keyClick(field, Qt::Key_Return);
+                            else
+                                box.findChildren<QPushButton*>().at(1)->click();
+                        });
+        EXPECT_EQ(answer, ok ? std::optional<QString>("geheim") : std::nullopt);
+    }
+}
+
+TEST(QtBoxes, ARefusalHintShowsAtTheField)
+{
+    const QtDialogsInstalled qt;
+    QLineEdit field;
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    dialogs().refusalHint(&field, "Nicht hier.");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Nicht hier.");
+    QToolTip::hideText();
 }
 
 TEST(Guard, AFailingHandlerShowsTheDefaultErrorBoxAndReturns)

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QDir>
+#include <QWidget>
 
 namespace testing_support {
 
@@ -30,6 +31,7 @@ void ScriptedDialogs::clear()
     m_answers.clear();
     m_keyedAnswers.clear();
     m_files.clear();
+    m_passwords.clear();
     m_unanswered = 0;
 }
 
@@ -87,6 +89,25 @@ std::optional<QString> ScriptedDialogs::openFile(const OpenFileRequest& request)
         picked = QDir::current().absoluteFilePath(name);
     }
     return picked;
+}
+
+std::optional<QString> ScriptedDialogs::passwordQuestion(const QString& title,
+                                                         const QString& prompt)
+{
+    record({Kind::Password, title, prompt, {}});
+    if (m_passwords.empty()) {
+        ++m_unanswered;
+        return std::nullopt;
+    }
+    const bool entered = m_passwords.front().has_value();
+    const QString password = m_passwords.front().value_or(QString());
+    m_passwords.pop_front();
+    return entered ? std::optional<QString>(password) : std::nullopt;
+}
+
+void ScriptedDialogs::refusalHint(QWidget* field, const QString& text)
+{
+    record({Kind::Hint, field->objectName(), text, {}});
 }
 
 } // namespace testing_support

@@ -37,4 +37,13 @@ std::optional<QString> StrictDialogs::openFile(const platform::OpenFileRequest& 
     return std::nullopt;
 }
 
+std::optional<QString> StrictDialogs::passwordQuestion(const QString& title, const QString& prompt)
+{
+    unscripted("password question", title, prompt);
+    return std::nullopt;
+}
+
+// A hint opens nothing and waits for nobody; a test that cares looks for it in its script.
+void StrictDialogs::refusalHint(QWidget*, const QString&) {}
+
 } // namespace testing_support

@@ -17,6 +17,8 @@ public:
                                           platform::ModalResult defaultAnswer) override;
     void errorBox(const QString& title, const QString& text) override;
     std::optional<QString> openFile(const platform::OpenFileRequest& request) override;
+    std::optional<QString> passwordQuestion(const QString& title, const QString& prompt) override;
+    void refusalHint(QWidget* field, const QString& text) override;
 };
 
 // The real Qt boxes while the object lives, for the tests of those boxes themselves.
