@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstring>
+
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
 // leave an empty line behind. A NUL ends the text. A break at the very end adds no empty line.
@@ -27,6 +29,10 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     }
 }
 
+// The number of lines forEachLine() finds, without finding them: a line ends at every CR and at
+// every LF that does not follow a CR; a last line needs no break.
+qsizetype countLines(QByteArrayView text);
+
 QList<QByteArray> splitLines(QByteArrayView text);
 
 // Every line followed by CR LF, the last one included; no lines give no bytes. Takes any range
@@ -36,10 +42,15 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
     qsizetype total = 0;
     for (const auto& line : lines)
         total += QByteArrayView(line).size() + 2;
-    QByteArray text;
-    text.reserve(total);
-    for (const auto& line : lines)
-        text.append(QByteArrayView(line)).append("\r\n", 2);
+    QByteArray text(total, Qt::Uninitialized);
+    char* out = text.data();
+    for (const auto& line : lines) {
+        const QByteArrayView bytes(line);
+        std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        out += bytes.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     return text;
 }
 

@@ -28,6 +28,7 @@ TEST(LineRules, SplitAndJoinByTheFileRules)
         {"lone cr", "a\rb\r", {"a", "b"}},
         {"lf cr gives an empty line", "a\n\rb", {"a", "", "b"}},
         {"cr cr lf gives an empty line", "a\r\r\nb", {"a", "", "b"}},
+        {"lf cr lf gives one empty line", "a\n\r\nb\n", {"a", "", "b"}},
         {"empty line between entries", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"only a break", "\r\n", {""}},
         {"empty file", "", {}},
@@ -38,6 +39,7 @@ TEST(LineRules, SplitAndJoinByTheFileRules)
     };
     for (const LineCase& c : cases) {
         EXPECT_EQ(splitLines(c.file), c.lines) << c.name;
+        EXPECT_EQ(countLines(c.file), c.lines.size()) << c.name;
         // Written back, every line ends in CR LF.
         QByteArray expected;
         for (const QByteArray& line : c.lines)
