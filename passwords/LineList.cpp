@@ -1,6 +1,27 @@
 #include "LineList.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace passwords {
+
+namespace {
+
+// 0x80 in each byte of x that is zero, nothing elsewhere.
+uint64_t zeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// How many bytes of x carry 0x80 (at most eight, so the byte sum fits in the top byte).
+int flagged(uint64_t flags)
+{
+    return int(((flags >> 7) * 0x0101010101010101) >> 56);
+}
+
+} // namespace
 
 qsizetype countLines(QByteArrayView text)
 {
@@ -8,11 +29,23 @@ qsizetype countLines(QByteArrayView text)
     const qsizetype end = nul < 0 ? text.size() : nul;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     qsizetype breaks = 0;
-    unsigned char previous = 0;
-    for (qsizetype i = 0; i < end; ++i) {
+    qsizetype i = 0;
+    // Eight bytes at a time: every CR, and every LF whose byte before is no CR.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t crs = 0x0d0d0d0d0d0d0d0d, lfs = 0x0a0a0a0a0a0a0a0a;
+        uint64_t crBefore = 0;
+        for (; i + 8 <= end; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const uint64_t cr = zeroBytes(word ^ crs);
+            const uint64_t lf = zeroBytes(word ^ lfs);
+            breaks += flagged(cr) + flagged(lf & ~((cr << 8) | crBefore));
+            crBefore = cr >> 56;
+        }
+    }
+    for (; i < end; ++i) {
         const unsigned char c = bytes[i];
-        breaks += (c == '\r') | (c == '\n' && previous != '\r');
-        previous = c;
+        breaks += (c == '\r') | (c == '\n' && (i == 0 || bytes[i - 1] != '\r'));
     }
     const bool lastLineOpen = end > 0 && bytes[end - 1] != '\r' && bytes[end - 1] != '\n';
     return breaks + (lastLineOpen ? 1 : 0);

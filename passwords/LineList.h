@@ -46,7 +46,8 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
     char* out = text.data();
     for (const auto& line : lines) {
         const QByteArrayView bytes(line);
-        std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        if (!bytes.isEmpty())
+            std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
         out += bytes.size();
         *out++ = '\r';
         *out++ = '\n';

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace passwords;
 
 namespace {
@@ -52,4 +54,17 @@ TEST(LineRules, LongLinesAreHeldWhole)
 {
     const QByteArray longLine(100000, 'x');
     EXPECT_EQ(splitLines(longLine + "\r\nb"), (QList<QByteArray>{longLine, "b"}));
+}
+
+TEST(LineRules, CountsAsManyLinesAsTheSplitFindsInAnyMixOfBreaks)
+{
+    // Breaks on every side of the eight-byte steps the count takes.
+    std::mt19937 random(7);
+    const char bytes[] = {'a', '\r', '\n', '\r', '\n', '\0'};
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray text;
+        for (int n = int(random() % 40); n > 0; --n)
+            text += bytes[random() % (i % 2 ? 5 : 6)];
+        ASSERT_EQ(countLines(text), splitLines(text).size()) << text.toHex(' ').constData();
+    }
 }
