@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineCollator.h"
+#include "LineSorter.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -33,7 +34,8 @@ public:
     void removeAt(int index);
     void clear();
 
-    // Replaces the list by the lines of text (the password file's line rules).
+    // Replaces the list by the lines of text (the password file's line rules). Text that is the
+    // list's own text() (a reload of what was just saved) keeps the order without sorting.
     void setText(QByteArray text);
     // The lines in list order, each followed by CR LF.
     QByteArray text() const;
@@ -49,21 +51,23 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Span
-    {
-        qsizetype offset;
-        qsizetype size;
-    };
+    using Span = LineSpan;
 
     QByteArrayView view(const Span& span) const
     {
-        return QByteArrayView(m_bytes).sliced(span.offset, span.size);
+        if (span.offset < m_bytes.size())
+            return QByteArrayView(m_bytes).sliced(span.offset, span.size);
+        return QByteArrayView(m_added).sliced(span.offset - m_bytes.size(), span.size);
     }
-    void sortLines(QByteArrayView text, std::vector<Span>& lines) const;
+    bool isOwnText(QByteArrayView text) const;
 
     LineCollator m_collator;
-    QByteArray m_bytes;        // the loaded text, then the bytes of every added line
+    // The loaded text, and apart from it the bytes of every added line, so that an add never
+    // moves the text. Offsets past the text are in m_added.
+    QByteArray m_bytes;
+    QByteArray m_added;
     std::vector<Span> m_lines; // in list order
+    bool m_breakFree = true;   // no line holds a CR, LF or NUL, so text() splits into the lines
     QString m_unreadFile;      // canonical path of a file that exists but failed to load
 };
 

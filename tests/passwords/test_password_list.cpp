@@ -68,3 +68,42 @@ TEST(PasswordList, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     list.saveToFile(unread);
     EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
 }
+
+TEST(PasswordList, AReloadOfItsOwnTextKeepsTheListAndOtherTextIsSortedAnew)
+{
+    struct ReloadCase
+    {
+        const char* name;
+        QByteArray added;    // added to the list of "a:1", "b:2" before the reload
+        QByteArray reloaded; // QByteArray() for the list's own text()
+        QList<QByteArray> lines;
+    };
+    const ReloadCase cases[] = {
+        {"own text after an add", "A:1", {}, {"a:1", "A:1", "b:2"}},
+        {"same size, other order", "", "b:2\r\na:1\r\n", {"a:1", "b:2"}},
+        {"one byte more", "", "a:1\r\nb:2\r\n\r\n", {"", "a:1", "b:2"}},
+        {"own text without the last break", "", "a:1\r\nb:2", {"a:1", "b:2"}},
+        {"a break inside an added line splits it", "c\rA", {}, {"A", "a:1", "b:2", "c"}},
+    };
+    for (const ReloadCase& c : cases) {
+        PasswordList list;
+        list.setText("b:2\r\na:1\r\n");
+        if (!c.added.isEmpty())
+            list.add(c.added);
+        int resets = 0;
+        QObject::connect(&list, &PasswordList::modelReset, [&resets] { ++resets; });
+        list.setText(c.reloaded.isNull() ? list.text() : c.reloaded);
+        EXPECT_EQ(list.lines(), c.lines) << c.name;
+        EXPECT_EQ(resets, 1) << c.name;
+    }
+
+    // After a reload of its own text the list holds the new bytes only: removed lines are gone.
+    PasswordList list;
+    list.setText("c:3\r\nb:2\r\na:1\r\n");
+    list.removeAt(1);
+    list.add("d:4");
+    list.setText(list.text());
+    EXPECT_EQ(list.text(), "a:1\r\nc:3\r\nd:4\r\n");
+    list.add("b:2");
+    EXPECT_EQ(list.lines(), (QList<QByteArray>{"a:1", "b:2", "c:3", "d:4"}));
+}
