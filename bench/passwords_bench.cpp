@@ -210,6 +210,12 @@ void PeakMemory(benchmark::State& state)
     const double fileSize = double(QFile(target).size());
     for (auto _ : state) {
         ShownList shown;
+        // The first drawing, write and read allocate for good (fonts, caches): done before the
+        // baseline.
+        const QString small = scratch().filePath(QStringLiteral("small"));
+        platform::writeFileSafely(small, "a:1\r\n");
+        shown.load(small);
+        shown.save(small);
         const long before = statusField("VmRSS:");
         double worst = 0;
         const auto step = [&](const char* name, auto&& work) {

@@ -163,8 +163,8 @@ void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<Li
         order = sorter.merge(ranked, others);
     }
     // The index goes before the copy is made: at most two indexes of the lines at a time.
-    ranked = {};
-    others = {};
+    ranked = std::vector<Item>();
+    others = std::vector<uint32_t>();
     lines = gather(lines, order);
 }
 

@@ -66,7 +66,7 @@ void PasswordList::removeAt(int index)
 void PasswordList::clear()
 {
     beginResetModel();
-    m_lines = {};
+    m_lines = std::vector<Span>();
     m_bytes.clear();
     m_added.clear();
     m_breakFree = true;
@@ -104,7 +104,7 @@ void PasswordList::setText(QByteArray text)
             offset += span.size + 2;
         }
         m_bytes = std::move(text);
-        m_added = {};
+        m_added = QByteArray();
         endResetModel();
         return;
     }
@@ -119,7 +119,7 @@ void PasswordList::setText(QByteArray text)
     sortLines(m_collator, text, lines);
     beginResetModel();
     m_bytes = std::move(text);
-    m_added = {};
+    m_added = QByteArray();
     m_lines = std::move(lines);
     m_breakFree = true;
     endResetModel();
