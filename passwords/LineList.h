@@ -4,6 +4,8 @@
 #include <QList>
 
 #include <cstring>
+#include <iterator>
+#include <ranges>
 
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
@@ -44,13 +46,27 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
         total += QByteArrayView(line).size() + 2;
     QByteArray text(total, Qt::Uninitialized);
     char* out = text.data();
-    for (const auto& line : lines) {
-        const QByteArrayView bytes(line);
+    const auto copy = [&out](QByteArrayView bytes) {
         if (!bytes.isEmpty())
             std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
         out += bytes.size();
         *out++ = '\r';
         *out++ = '\n';
+    };
+    if constexpr (std::ranges::random_access_range<const Lines&>) {
+        // Sorted lines lie all over their buffer: asking for lines well ahead lets the cache
+        // misses overlap instead of waiting for each other.
+        constexpr std::ptrdiff_t ahead = 16;
+        const auto n = std::ptrdiff_t(std::ranges::size(lines));
+        const auto begin = std::ranges::begin(lines);
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            if (i + ahead < n)
+                __builtin_prefetch(QByteArrayView(*(begin + (i + ahead))).data());
+            copy(QByteArrayView(*(begin + i)));
+        }
+    } else {
+        for (const auto& line : lines)
+            copy(QByteArrayView(line));
     }
     return text;
 }
