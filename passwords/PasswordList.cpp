@@ -52,6 +52,7 @@ int PasswordList::add(QByteArrayView line)
     m_added.append(line);
     m_lines.insert(m_lines.begin() + row, span);
     m_breakFree = m_breakFree && breakFree;
+    m_joined = false;
     endInsertRows();
     return row;
 }
@@ -60,6 +61,7 @@ void PasswordList::removeAt(int index)
 {
     beginRemoveRows({}, index, index);
     m_lines.erase(m_lines.begin() + index);
+    m_joined = false;
     endRemoveRows();
 }
 
@@ -70,6 +72,7 @@ void PasswordList::clear()
     m_bytes.clear();
     m_added.clear();
     m_breakFree = true;
+    m_joined = true;
     endResetModel();
 }
 
@@ -77,6 +80,8 @@ bool PasswordList::isOwnText(QByteArrayView text) const
 {
     if (!m_breakFree)
         return false;
+    if (m_joined)
+        return text == QByteArrayView(m_bytes);
     qsizetype total = 0;
     for (const Span& span : m_lines)
         total += span.size + 2;
@@ -92,19 +97,25 @@ bool PasswordList::isOwnText(QByteArrayView text) const
     return true;
 }
 
+void PasswordList::pointInto(QByteArray joined)
+{
+    qsizetype offset = 0;
+    for (Span& span : m_lines) {
+        span.offset = offset;
+        offset += span.size + 2;
+    }
+    m_bytes = std::move(joined);
+    m_added = QByteArray();
+    m_joined = true;
+}
+
 void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
         // The same lines in the same order: only their places move to the new buffer, which
         // holds no removed lines. The reset still ends the selection, as every load does.
         beginResetModel();
-        qsizetype offset = 0;
-        for (Span& span : m_lines) {
-            span.offset = offset;
-            offset += span.size + 2;
-        }
-        m_bytes = std::move(text);
-        m_added = QByteArray();
+        pointInto(std::move(text));
         endResetModel();
         return;
     }
@@ -117,16 +128,23 @@ void PasswordList::setText(QByteArray text)
         lines.push_back({offset, size});
     });
     sortLines(m_collator, text, lines);
+    // The lines are laid out in their new order once, while the text is still warm: a save
+    // then writes the buffer as it is, and the file's bytes are freed now.
+    QByteArray joined = joinLines(lines | std::views::transform([&text](const Span& span) {
+                                      return QByteArrayView(text).sliced(span.offset, span.size);
+                                  }));
+    text = QByteArray();
     beginResetModel();
-    m_bytes = std::move(text);
-    m_added = QByteArray();
     m_lines = std::move(lines);
+    pointInto(std::move(joined));
     m_breakFree = true;
     endResetModel();
 }
 
 QByteArray PasswordList::text() const
 {
+    if (m_joined)
+        return m_bytes;
     return joinLines(m_lines |
                      std::views::transform([this](const Span& span) { return view(span); }));
 }

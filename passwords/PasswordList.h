@@ -13,7 +13,8 @@ namespace passwords {
 
 // The password list: 8-bit lines kept in collation order, as the list control shows them. A load
 // sorts once; an add goes to its sorted place; lines that compare equal keep the order in which
-// they came. Lines are held whole, whatever their length, in one byte buffer with an index.
+// they came. Lines are held whole, whatever their length, in one byte buffer with an index; a load
+// lays them out in list order, each with its CR LF, so that a save writes that buffer as it is.
 class PasswordList : public QAbstractListModel
 {
     Q_OBJECT
@@ -60,14 +61,17 @@ private:
         return QByteArrayView(m_added).sliced(span.offset - m_bytes.size(), span.size);
     }
     bool isOwnText(QByteArrayView text) const;
+    // Takes joined as the buffer of the lines, which it holds in list order, each with CR LF.
+    void pointInto(QByteArray joined);
 
     LineCollator m_collator;
-    // The loaded text, and apart from it the bytes of every added line, so that an add never
-    // moves the text. Offsets past the text are in m_added.
+    // The loaded lines, and apart from them the bytes of every added line, so that an add never
+    // moves the text. Offsets past m_bytes are in m_added.
     QByteArray m_bytes;
     QByteArray m_added;
     std::vector<Span> m_lines; // in list order
     bool m_breakFree = true;   // no line holds a CR, LF or NUL, so text() splits into the lines
+    bool m_joined = true;      // m_bytes is text(): nothing added or removed since the load
     QString m_unreadFile;      // canonical path of a file that exists but failed to load
 };
 

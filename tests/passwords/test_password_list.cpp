@@ -97,10 +97,12 @@ TEST(PasswordList, AReloadOfItsOwnTextKeepsTheListAndOtherTextIsSortedAnew)
         EXPECT_EQ(resets, 1) << c.name;
     }
 
-    // After a reload of its own text the list holds the new bytes only: removed lines are gone.
+    // A save writes the lines as they are now, and after a reload of its own text the list
+    // holds the new bytes only.
     PasswordList list;
     list.setText("c:3\r\nb:2\r\na:1\r\n");
     list.removeAt(1);
+    EXPECT_EQ(list.text(), "a:1\r\nc:3\r\n");
     list.add("d:4");
     list.setText(list.text());
     EXPECT_EQ(list.text(), "a:1\r\nc:3\r\nd:4\r\n");
