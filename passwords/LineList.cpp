@@ -8,13 +8,6 @@ namespace passwords {
 
 namespace {
 
-// 0x80 in each byte of x that is zero, nothing elsewhere.
-uint64_t zeroBytes(uint64_t x)
-{
-    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
-    return ~(((x & low7) + low7) | x | low7);
-}
-
 // How many bytes of x carry 0x80 (at most eight, so the byte sum fits in the top byte).
 int flagged(uint64_t flags)
 {
@@ -37,8 +30,8 @@ qsizetype countLines(QByteArrayView text)
         for (; i + 8 <= end; i += 8) {
             uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            const uint64_t cr = zeroBytes(word ^ crs);
-            const uint64_t lf = zeroBytes(word ^ lfs);
+            const uint64_t cr = detail::zeroBytes(word ^ crs);
+            const uint64_t lf = detail::zeroBytes(word ^ lfs);
             breaks += flagged(cr) + flagged(lf & ~((cr << 8) | crBefore));
             crBefore = cr >> 56;
         }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <ranges>
@@ -11,6 +12,25 @@
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
 // leave an empty line behind. A NUL ends the text. A break at the very end adds no empty line.
 namespace passwords {
+
+namespace detail {
+
+// 0x80 in each byte of x that is zero, nothing elsewhere.
+inline uint64_t zeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Whether any of the eight bytes at p is a CR or an LF.
+inline bool holdsBreak(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) | zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) != 0;
+}
+
+} // namespace detail
 
 // Calls sink(offset, size) for each line of text, in order.
 template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
@@ -21,6 +41,8 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     qsizetype pos = 0;
     while (pos < end) {
         const qsizetype start = pos;
+        while (pos + 8 <= end && !detail::holdsBreak(bytes + pos))
+            pos += 8;
         while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
             ++pos;
         sink(start, pos - start);
