@@ -77,7 +77,7 @@ void LineCollator::rankBytes()
     for (std::size_t byte = 0; byte < 256; ++byte)
         single[byte] = single[byte] && secondary[byte] == common;
 
-    // A contraction or a context ("l·" in Catalan order) changes the weights of its characters.
+    // A contraction or a context (ICU has "l·") changes the weights of its characters.
     // A line holding one must contain all its characters, so leaving out all but its first
     // keeps every ranked line free of it. Characters outside Windows-1252 never occur.
     std::unique_ptr<USet, decltype(&uset_close)> contractions(uset_openEmpty(), &uset_close);
