@@ -1,6 +1,10 @@
-// Load, add and save on large password files, and GNU sort -f on the same file for comparison.
-// Memory is reported as counters: the resident set added by a loaded and shown list.
+// The password list on large files: open, the add path, the save, and peak memory, with the peers
+// in the same run (GNU sort -f, htpasswd -bd on a copy, dd with fsync).
+//
+// The window cannot be driven from here: each benchmark runs the model operations that the
+// window's command runs, in the same order.
 
+#include "FileIO.h"
 #include "PasswordEdit.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
@@ -15,6 +19,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -54,19 +59,22 @@ QString passwordFile(int n)
     return name;
 }
 
-long residentBytes()
+std::string quoted(const QString& file)
 {
-    long pages = 0, resident = 0;
-    std::ifstream statm("/proc/self/statm");
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    return "'" + file.toStdString() + "'";
 }
 
-// The list as the window shows it: the model behind a list view, drawn once after the load.
+void run(benchmark::State& state, const std::string& command)
+{
+    if (std::system(command.c_str()) != 0)
+        state.SkipWithError("command failed");
+}
+
+// The list as the window shows it: the model behind a list view, drawn after every reset.
 struct ShownList
 {
     passwords::PasswordList list;
-    passwords::PasswordFile file;
+    passwords::PasswordFile passwordFile;
     QListView view;
 
     ShownList()
@@ -78,32 +86,84 @@ struct ShownList
         QApplication::processEvents();
     }
 
+    // As the window loads and saves: through the password file, which also records what it read
+    // and checks before a write that the file is still as recorded.
     void load(const QString& file)
     {
-        this->file.load(file, list);
+        passwordFile.load(file, list);
         view.repaint();
     }
+    void save(const QString& file) { passwordFile.save(file, list, passwordFile.status(file)); }
 };
 
-void LoadIntoShownList(benchmark::State& state)
+QByteArray newLine(int i)
+{
+    return QByteArray("neuer") + QByteArray::number(i) + ":abgOeLfPimXQo";
+}
+
+void Open(benchmark::State& state)
 {
     const QString file = passwordFile(int(state.range(0)));
     ShownList shown;
-    for (auto _ : state)
+    for (auto _ : state) {
+        shown.list.clear();
         shown.load(file);
+    }
     state.counters["lines"] = double(shown.list.count());
 }
 
-void AddOneLine(benchmark::State& state)
+void SortF(benchmark::State& state, const char* locale)
+{
+    const std::string command = std::string("LC_ALL=") + locale + " sort -f --parallel=1 " +
+                                quoted(passwordFile(int(state.range(0)))) + " > /dev/null";
+    for (auto _ : state)
+        run(state, command);
+}
+
+// The model side of an add: the line at its sorted place, the text for the save, and the reload
+// of the same bytes.
+void AddModel(benchmark::State& state)
 {
     ShownList shown;
     shown.load(passwordFile(int(state.range(0))));
     int i = 0;
     for (auto _ : state) {
-        shown.list.add(QByteArray("neuer") + QByteArray::number(i++) + ":abgOeLfPimXQo");
+        shown.list.add(newLine(i++));
+        QByteArray text = shown.list.text();
+        shown.list.setText(std::move(text));
+        shown.view.repaint();
+    }
+}
+
+// The whole add as the window runs it, with the file written and read back.
+void AddWithFile(benchmark::State& state)
+{
+    const QString target = scratch().filePath(QStringLiteral("added"));
+    QFile::remove(target);
+    QFile::copy(passwordFile(int(state.range(0))), target);
+    ShownList shown;
+    shown.load(target);
+    int i = 0;
+    for (auto _ : state) {
+        shown.list.add(newLine(i++));
+        shown.save(target);
+        shown.load(target);
+    }
+}
+
+void HtpasswdAdd(benchmark::State& state)
+{
+    const QString file = passwordFile(int(state.range(0)));
+    const QString copy = scratch().filePath(QStringLiteral("htpasswd-copy"));
+    int i = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        shown.list.removeAt(shown.list.count() / 2);
+        QFile::remove(copy);
+        QFile::copy(file, copy);
+        const std::string command = "htpasswd -bd " + quoted(copy) + " neuer" +
+                                    std::to_string(i++) + " geheim 2> /dev/null";
         state.ResumeTiming();
+        run(state, command);
     }
 }
 
@@ -128,50 +188,99 @@ void Save(benchmark::State& state)
     shown.load(passwordFile(int(state.range(0))));
     const QString target = scratch().filePath(QStringLiteral("saved"));
     for (auto _ : state)
-        shown.file.save(target, shown.list, shown.file.status(target));
+        shown.save(target);
 }
 
-// The yardstick for a load: GNU sort, case folded, one thread, in a UTF-8 locale.
-void GnuSortF(benchmark::State& state)
+void DdFsync(benchmark::State& state)
 {
-    const QString file = passwordFile(int(state.range(0)));
-    const std::string command =
-        "LC_ALL=C.UTF-8 sort -f --parallel=1 '" + file.toStdString() + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("sort failed");
+    const std::string command = "dd if=" + quoted(passwordFile(int(state.range(0)))) +
+                                " of=" + quoted(scratch().filePath(QStringLiteral("dd"))) +
+                                " bs=4M conv=fsync status=none";
+    for (auto _ : state)
+        run(state, command);
+}
+
+long statusField(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == field) {
+            long kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
     }
+    return 0;
 }
 
-void MemoryOfAShownList(benchmark::State& state)
+// The resident high-water mark, restarted at the current resident set.
+void restartPeak()
 {
-    const QString file = passwordFile(int(state.range(0)));
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Peak resident memory of each step of open, add, delete and refresh, beyond what the process
+// held before the open, per byte of the file.
+void PeakMemory(benchmark::State& state)
+{
+    const QString target = scratch().filePath(QStringLiteral("memory"));
+    QFile::remove(target);
+    QFile::copy(passwordFile(int(state.range(0))), target);
+    const double fileSize = double(QFile(target).size());
     for (auto _ : state) {
-        const long before = residentBytes();
         ShownList shown;
-        shown.load(file);
-        const long after = residentBytes();
-        state.counters["resident_per_file_byte"] =
-            double(after - before) / double(QFile(file).size());
+        // The first drawing, write and read allocate for good (fonts, caches): done before the
+        // baseline.
+        const QString small = scratch().filePath(QStringLiteral("small"));
+        platform::writeFileSafely(small, "a:1\r\n");
+        shown.load(small);
+        shown.save(small);
+        const long before = statusField("VmRSS:");
+        double worst = 0;
+        const auto step = [&](const char* name, auto&& work) {
+            restartPeak();
+            work();
+            const double ratio = double(statusField("VmHWM:") - before) / fileSize;
+            state.counters[name] = ratio;
+            worst = std::max(worst, ratio);
+        };
+        step("open", [&] { shown.load(target); });
+        step("add", [&] {
+            shown.list.add(newLine(0));
+            shown.save(target);
+            shown.load(target);
+        });
+        step("delete", [&] {
+            shown.list.removeAt(shown.list.count() / 2);
+            shown.save(target);
+        });
+        step("refresh", [&] { shown.load(target); });
+        state.counters["peak"] = worst;
     }
 }
 
 } // namespace
 
-BENCHMARK(LoadIntoShownList)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(GnuSortF)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(AddOneLine)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReplaceUser)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Save)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(MemoryOfAShownList)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+#define PFW_SIZES ->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Arg(4'000'000)->UseRealTime()
+
+BENCHMARK(Open) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortF, c, "C") PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortF, c_utf8, "C.UTF-8") PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(AddModel) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(AddWithFile) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(HtpasswdAdd) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(Save) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(DdFsync) PFW_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemory) PFW_SIZES->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplaceUser) PFW_SIZES->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A fixed threshold: large buffers come from mmap and go back when freed, so the resident
+    // set follows what the list holds.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,5 +1,6 @@
 // The password file's load and save: the line rules on any bytes, and the sorted list over them.
 #include "FuzzCheck.h"
+#include "IcuOrder.h"
 #include "LineCollator.h"
 #include "LineList.h"
 #include "PasswordLines.h"
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QList<QByteArray> lines = splitLines(input);
     FUZZ_CHECK(lines == cutAtBreaks(input), "load splits the lines by the line rules");
+    FUZZ_CHECK(countLines(input) == lines.size(), "countLines counts the lines split");
     for (const QByteArray& line : lines)
         FUZZ_CHECK(!line.contains('\r') && !line.contains('\n') && !line.contains('\0'),
                    "no line holds a CR, LF or NUL");
@@ -64,12 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(isLinesJoinedByCrLf(saved, lines), "save writes each line followed by CR LF");
     FUZZ_CHECK(splitLines(saved) == lines, "loading what was saved gives the same lines");
 
-    // The list sorts by sort keys; a stable sort by the collator's comparison must agree.
+    // The collator's rank table must agree with ICU asked directly, on every pair of lines.
     static const LineCollator collator;
+    static const testing_support::IcuOrder icu;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype j = i; j < lines.size() && j < i + 8; ++j) {
+            const int order = collator.compare(lines[i], lines[j]);
+            FUZZ_CHECK((order > 0) - (order < 0) == icu(lines[i], lines[j]),
+                       "the collator orders two lines as ICU does");
+        }
+    }
+
+    // The list sorts by ranks and sort keys; a stable sort by ICU's comparison must agree.
     QList<QByteArray> sorted = lines;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QByteArray& a, const QByteArray& b) {
-        return collator.compare(a, b) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QByteArray& a, const QByteArray& b) { return icu(a, b) < 0; });
 
     static PasswordList list;
     list.setText(input.toByteArray());
@@ -79,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PasswordList reloaded;
     reloaded.setText(list.text());
     FUZZ_CHECK(listLines(reloaded) == sorted, "loading the list's own text gives the same list");
+    list.setText(list.text());
+    FUZZ_CHECK(listLines(list) == sorted, "reloading the list's own text keeps the list");
 
     // Adding the lines one by one in file order ends in the same list as one load.
     static PasswordList added;

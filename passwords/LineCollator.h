@@ -2,6 +2,9 @@
 
 #include <QByteArrayView>
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 struct UCollator;
@@ -11,6 +14,12 @@ namespace passwords {
 // Orders password lines as a person expects: German rules, letter case ignored (accents are
 // not). Lines are Windows-1252 bytes. Backed by ICU, which Qt's own collation uses as well; ICU
 // is called directly because large loads need its raw sort keys.
+//
+// Most lines need no ICU call: a byte whose character the collator maps to one collation element
+// of its own (a primary weight and the secondary weight all of them share, no contraction, no
+// context) gets a rank, its primary weight's place among theirs, read from the collator when it
+// is made. Lines of ranked bytes alone ("ranked lines") then compare as their rank sequences do;
+// any other line goes to ICU.
 class LineCollator
 {
 public:
@@ -25,10 +34,22 @@ public:
     // Appends the line's sort key: keys compare bytewise as their lines compare.
     void appendSortKey(QByteArrayView line, std::string& keys) const;
 
+    // 1 to 255 for a ranked byte, 0 for any other.
+    uint8_t rank(char byte) const { return m_ranks[uint8_t(byte)]; }
+    bool isRanked(QByteArrayView line) const;
+    // For a ranked line, the ranks of its first eight bytes, first byte highest, zeros after its
+    // end: prefixes order as far as they reach as the lines do. Nothing for any other line.
+    std::optional<uint64_t> rankPrefix(QByteArrayView line) const;
+    // compare() for two ranked lines.
+    int compareRanked(QByteArrayView a, QByteArrayView b) const;
+
 private:
     const char16_t* decode(QByteArrayView line, std::u16string& buffer) const;
+    int compareByIcu(QByteArrayView a, QByteArrayView b) const;
+    void rankBytes();
 
     UCollator* m_collator = nullptr;
+    std::array<uint8_t, 256> m_ranks{};
     mutable std::u16string m_left;
     mutable std::u16string m_right;
 };

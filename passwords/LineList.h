@@ -2,10 +2,34 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <ranges>
+
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
 // leave an empty line behind. A NUL ends the text. A break at the very end adds no empty line.
 namespace passwords {
+
+namespace detail {
+
+// 0x80 in each byte of x that is zero, nothing elsewhere.
+inline uint64_t zeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Whether any of the eight bytes at p is a CR or an LF.
+inline bool holdsBreak(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) | zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) != 0;
+}
+
+} // namespace detail
 
 // Calls sink(offset, size) for each line of text, in order.
 template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
@@ -16,6 +40,8 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     qsizetype pos = 0;
     while (pos < end) {
         const qsizetype start = pos;
+        while (pos + 8 <= end && !detail::holdsBreak(bytes + pos))
+            pos += 8;
         while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
             ++pos;
         sink(start, pos - start);
@@ -26,6 +52,10 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     }
 }
 
+// The number of lines forEachLine() finds, without finding them: a line ends at every CR and at
+// every LF that does not follow a CR; a last line needs no break.
+qsizetype countLines(QByteArrayView text);
+
 // Every line followed by CR LF, the last one included; no lines give no bytes. Takes any range
 // whose elements convert to QByteArrayView.
 template <typename Lines> QByteArray joinLines(const Lines& lines)
@@ -33,10 +63,30 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
     qsizetype total = 0;
     for (const auto& line : lines)
         total += QByteArrayView(line).size() + 2;
-    QByteArray text;
-    text.reserve(total);
-    for (const auto& line : lines)
-        text.append(QByteArrayView(line)).append("\r\n", 2);
+    QByteArray text(total, Qt::Uninitialized);
+    char* out = text.data();
+    const auto copy = [&out](QByteArrayView bytes) {
+        if (!bytes.isEmpty())
+            std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
+        out += bytes.size();
+        *out++ = '\r';
+        *out++ = '\n';
+    };
+    if constexpr (std::ranges::random_access_range<const Lines&>) {
+        // Sorted lines lie all over their buffer: asking for lines well ahead lets the cache
+        // misses overlap instead of waiting for each other.
+        constexpr std::ptrdiff_t ahead = 16;
+        const auto n = std::ptrdiff_t(std::ranges::size(lines));
+        const auto begin = std::ranges::begin(lines);
+        for (std::ptrdiff_t i = 0; i < n; ++i) {
+            if (i + ahead < n)
+                __builtin_prefetch(QByteArrayView(*(begin + (i + ahead))).data());
+            copy(QByteArrayView(*(begin + i)));
+        }
+    } else {
+        for (const auto& line : lines)
+            copy(QByteArrayView(line));
+    }
     return text;
 }
 

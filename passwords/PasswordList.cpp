@@ -25,10 +25,13 @@ int PasswordList::add(QByteArrayView line)
                                             return m_collator.compare(value, view(span)) < 0;
                                         });
     const int row = int(place - m_lines.begin());
-    const Span span{m_bytes.size(), line.size()};
+    const Span span{m_bytes.size() + m_added.size(), line.size()};
+    const bool breakFree = !line.contains('\r') && !line.contains('\n') && !line.contains('\0');
     beginInsertRows({}, row, row);
-    m_bytes.append(line);
+    m_added.append(line);
     m_lines.insert(m_lines.begin() + row, span);
+    m_breakFree = m_breakFree && breakFree;
+    m_joined = false;
     endInsertRows();
     return row;
 }
@@ -37,80 +40,90 @@ void PasswordList::removeAt(int index)
 {
     beginRemoveRows({}, index, index);
     m_lines.erase(m_lines.begin() + index);
+    m_joined = false;
     endRemoveRows();
 }
 
 void PasswordList::clear()
 {
     beginResetModel();
-    m_lines.clear();
+    m_lines = std::vector<Span>();
     m_bytes.clear();
+    m_added.clear();
+    m_breakFree = true;
+    m_joined = true;
     endResetModel();
+}
+
+bool PasswordList::isOwnText(QByteArrayView text) const
+{
+    if (!m_breakFree)
+        return false;
+    if (m_joined)
+        return text == QByteArrayView(m_bytes);
+    qsizetype total = 0;
+    for (const Span& span : m_lines)
+        total += span.size + 2;
+    if (total != text.size())
+        return false;
+    const char* bytes = text.data();
+    for (const Span& span : m_lines) {
+        if ((span.size > 0 && std::memcmp(bytes, view(span).data(), std::size_t(span.size)) != 0) ||
+            bytes[span.size] != '\r' || bytes[span.size + 1] != '\n')
+            return false;
+        bytes += span.size + 2;
+    }
+    return true;
+}
+
+void PasswordList::pointInto(QByteArray joined)
+{
+    qsizetype offset = 0;
+    for (Span& span : m_lines) {
+        span.offset = offset;
+        offset += span.size + 2;
+    }
+    m_bytes = std::move(joined);
+    m_added = QByteArray();
+    m_joined = true;
 }
 
 void PasswordList::setText(QByteArray text)
 {
+    if (isOwnText(text)) {
+        // The same lines in the same order: only their places move to the new buffer, which
+        // holds no removed lines. The reset still ends the selection, as every load does.
+        beginResetModel();
+        pointInto(std::move(text));
+        endResetModel();
+        return;
+    }
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset
-    // for the whole load, so the view draws once, when it is done.
+    // for the whole load, so the view draws once, when it is done. Reserved with a little room,
+    // so the first adds do not move the index.
     std::vector<Span> lines;
+    lines.reserve(std::size_t(countLines(text)) + 64);
     forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
         lines.push_back({offset, size});
     });
-    sortLines(text, lines);
+    sortLines(m_collator, text, lines);
+    // The lines are laid out in their new order once, while the text is still warm: a save
+    // then writes the buffer as it is, and the file's bytes are freed now.
+    QByteArray joined = joinLines(lines | std::views::transform([&text](const Span& span) {
+                                      return QByteArrayView(text).sliced(span.offset, span.size);
+                                  }));
+    text = QByteArray();
     beginResetModel();
-    m_bytes = std::move(text);
     m_lines = std::move(lines);
+    pointInto(std::move(joined));
+    m_breakFree = true;
     endResetModel();
-}
-
-void PasswordList::sortLines(QByteArrayView text, std::vector<Span>& lines) const
-{
-    // Sort keys once per line, then a plain byte comparison: n log n cheap comparisons instead of
-    // n log n collations. The first eight key bytes ride along with the index so that most
-    // comparisons never leave the array being sorted.
-    std::string keys;
-    std::vector<qsizetype> keyStart(lines.size() + 1);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        keyStart[i] = qsizetype(keys.size());
-        m_collator.appendSortKey(text.sliced(lines[i].offset, lines[i].size), keys);
-    }
-    keyStart[lines.size()] = qsizetype(keys.size());
-
-    struct Item
-    {
-        uint64_t prefix;
-        uint32_t index;
-    };
-    std::vector<Item> items(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        unsigned char head[8] = {};
-        std::memcpy(head, keys.data() + keyStart[i],
-                    std::size_t(std::min<qsizetype>(8, keyStart[i + 1] - keyStart[i])));
-        uint64_t prefix = 0;
-        for (unsigned char b : head)
-            prefix = (prefix << 8) | b;
-        items[i] = {prefix, uint32_t(i)};
-    }
-    const auto key = [&](uint32_t i) {
-        return std::string_view(keys).substr(std::size_t(keyStart[i]),
-                                             std::size_t(keyStart[i + 1] - keyStart[i]));
-    };
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int order = key(a.index).compare(key(b.index));
-        return order != 0 ? order < 0 : a.index < b.index;
-    });
-
-    std::vector<Span> sorted;
-    sorted.reserve(lines.size());
-    for (const Item& item : items)
-        sorted.push_back(lines[item.index]);
-    lines = std::move(sorted);
 }
 
 QByteArray PasswordList::text() const
 {
+    if (m_joined)
+        return m_bytes;
     return joinLines(m_lines |
                      std::views::transform([this](const Span& span) { return view(span); }));
 }

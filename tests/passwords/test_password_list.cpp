@@ -49,3 +49,44 @@ TEST(PasswordList, DisplaysWindows1252AndAtMost4095Characters)
     EXPECT_EQ(list.data(list.index(1)).toString().size(), 4095);
     EXPECT_EQ(list.line(1).size(), 5000);
 }
+
+TEST(PasswordList, AReloadOfItsOwnTextKeepsTheListAndOtherTextIsSortedAnew)
+{
+    struct ReloadCase
+    {
+        const char* name;
+        QByteArray added;    // added to the list of "a:1", "b:2" before the reload
+        QByteArray reloaded; // QByteArray() for the list's own text()
+        QList<QByteArray> lines;
+    };
+    const ReloadCase cases[] = {
+        {"own text after an add", "A:1", {}, {"a:1", "A:1", "b:2"}},
+        {"same size, other order", "", "b:2\r\na:1\r\n", {"a:1", "b:2"}},
+        {"one byte more", "", "a:1\r\nb:2\r\n\r\n", {"", "a:1", "b:2"}},
+        {"own text without the last break", "", "a:1\r\nb:2", {"a:1", "b:2"}},
+        {"a break inside an added line splits it", "c\rA", {}, {"A", "a:1", "b:2", "c"}},
+    };
+    for (const ReloadCase& c : cases) {
+        PasswordList list;
+        list.setText("b:2\r\na:1\r\n");
+        if (!c.added.isEmpty())
+            list.add(c.added);
+        int resets = 0;
+        QObject::connect(&list, &PasswordList::modelReset, [&resets] { ++resets; });
+        list.setText(c.reloaded.isNull() ? list.text() : c.reloaded);
+        EXPECT_EQ(listLines(list), c.lines) << c.name;
+        EXPECT_EQ(resets, 1) << c.name;
+    }
+
+    // A save writes the lines as they are now, and after a reload of its own text the list
+    // holds the new bytes only.
+    PasswordList list;
+    list.setText("c:3\r\nb:2\r\na:1\r\n");
+    list.removeAt(1);
+    EXPECT_EQ(list.text(), "a:1\r\nc:3\r\n");
+    list.add("d:4");
+    list.setText(list.text());
+    EXPECT_EQ(list.text(), "a:1\r\nc:3\r\nd:4\r\n");
+    list.add("b:2");
+    EXPECT_EQ(listLines(list), (QList<QByteArray>{"a:1", "b:2", "c:3", "d:4"}));
+}
