@@ -1,6 +1,7 @@
 #include "FileStamp.h"
 
-#include <QCryptographicHash>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QFile>
 
 #include <cerrno>
@@ -14,7 +15,31 @@ using detail::readLink;
 
 namespace {
 
-constexpr auto DigestAlgorithm = QCryptographicHash::Blake2b_256;
+// A stamp is only ever compared with another one of the same run, so its digest need not be a
+// cryptographic hash: Qt's keyed hash, with a key drawn at random for each run, is more than ten
+// times as fast, and nobody can make other bytes that pass for the recorded ones without the key.
+// It runs over pieces of one fixed size, so that bytes in memory and bytes read from disk in
+// pieces give the same digest.
+constexpr qsizetype DigestPiece = qsizetype(1) << 20;
+
+std::size_t digestKey()
+{
+    static const auto key = std::size_t(QRandomGenerator::system()->generate64());
+    return key;
+}
+
+class Digest
+{
+public:
+    void add(QByteArrayView piece) { m_value = qHashBits(piece.data(), piece.size(), m_value); }
+    QByteArray result() const
+    {
+        return QByteArray(reinterpret_cast<const char*>(&m_value), sizeof m_value);
+    }
+
+private:
+    std::size_t m_value = digestKey();
+};
 
 qint64 nanoseconds(const timespec& t)
 {
@@ -68,18 +93,26 @@ QByteArray digestOnDisk(const QByteArray& name, dev_t device, ino_t inode)
     {
     };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode) {
-        QCryptographicHash hash(DigestAlgorithm);
-        QByteArray piece(1 << 20, Qt::Uninitialized);
+        Digest hash;
+        QByteArray piece(DigestPiece, Qt::Uninitialized);
+        qsizetype filled = 0;
         ssize_t count;
-        while ((count = ::read(fd, piece.data(), size_t(piece.size()))) != 0) {
+        while ((count = ::read(fd, piece.data() + filled, size_t(piece.size() - filled))) != 0) {
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0)
                 break;
-            hash.addData(QByteArrayView(piece.constData(), count));
+            filled += count;
+            if (filled == piece.size()) {
+                hash.add(piece);
+                filled = 0;
+            }
         }
-        if (count == 0)
+        if (count == 0) {
+            if (filled > 0)
+                hash.add(QByteArrayView(piece).first(filled));
             digest = hash.result();
+        }
     }
     ::close(fd);
     return digest;
@@ -89,7 +122,10 @@ QByteArray digestOnDisk(const QByteArray& name, dev_t device, ino_t inode)
 
 QByteArray fileDigest(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, DigestAlgorithm);
+    Digest hash;
+    for (qsizetype at = 0; at < bytes.size(); at += DigestPiece)
+        hash.add(bytes.sliced(at, std::min(DigestPiece, bytes.size() - at)));
+    return hash.result();
 }
 
 FileStamp stampOf(const QString& fileName)

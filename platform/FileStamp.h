@@ -25,8 +25,8 @@ struct FileStamp
     qint64 size = 0;
     qint64 mtimeNs = 0;
     qint64 ctimeNs = 0;
-    // BLAKE2b-256 of the bytes (the fastest of Qt's strong hashes here, about 0.8 GB/s); empty
-    // where the bytes could not be read.
+    // A keyed hash of the bytes, good for comparing within one run of the program; empty where
+    // the bytes could not be read.
     QByteArray digest;
 
     bool operator==(const FileStamp&) const = default;

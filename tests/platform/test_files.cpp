@@ -164,6 +164,29 @@ void touchNow(const QString& fileName)
 
 } // namespace
 
+// The digest of what a write held in memory and of what a check reads from disk in pieces must
+// agree at every size, or a touch after a save would count as a change.
+TEST(FileStamp, DigestsBytesInMemoryAndOnDiskAlike)
+{
+    const qsizetype MiB = qsizetype(1) << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), MiB - 1, MiB, MiB + 1, 3 * MiB + 17}) {
+        SCOPED_TRACE(size);
+        ScratchFolder folder;
+        QByteArray bytes(size, 'x');
+        for (qsizetype i = 0; i < size; i += 4093)
+            bytes[i] = char(i);
+        const FileStamp written = writeFileSafely("name", bytes);
+        touchNow("name");
+        EXPECT_TRUE(sameAsRecorded("name", written));
+        if (size == 0)
+            continue;
+        bytes.back() = char(bytes.back() + 1);
+        writeBytes("name", bytes);
+        setMtime("name", written.mtimeNs);
+        EXPECT_FALSE(sameAsRecorded("name", written));
+    }
+}
+
 TEST(FileStamp, TellsAChangedOrReplacedFileFromATouch)
 {
     enum class Start { File, Link, Missing };
