@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
-#include <ranges>
 
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
@@ -56,38 +55,36 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
 // every LF that does not follow a CR; a last line needs no break.
 qsizetype countLines(QByteArrayView text);
 
-// Every line followed by CR LF, the last one included; no lines give no bytes. Takes any range
-// whose elements convert to QByteArrayView.
-template <typename Lines> QByteArray joinLines(const Lines& lines)
+// Every line followed by CR LF, the last one included; no lines give no bytes. lineAt(i) gives
+// line i as anything that converts to QByteArrayView.
+template <typename LineAt> QByteArray joinLines(qsizetype count, const LineAt& lineAt)
 {
     qsizetype total = 0;
-    for (const auto& line : lines)
-        total += QByteArrayView(line).size() + 2;
+    for (qsizetype i = 0; i < count; ++i)
+        total += QByteArrayView(lineAt(i)).size() + 2;
     QByteArray text(total, Qt::Uninitialized);
     char* out = text.data();
-    const auto copy = [&out](QByteArrayView bytes) {
+    // Sorted lines lie all over their buffer: asking for lines well ahead lets the cache misses
+    // overlap instead of waiting for each other.
+    constexpr qsizetype ahead = 16;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            __builtin_prefetch(QByteArrayView(lineAt(i + ahead)).data());
+        const QByteArrayView bytes(lineAt(i));
         if (!bytes.isEmpty())
             std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
         out += bytes.size();
         *out++ = '\r';
         *out++ = '\n';
-    };
-    if constexpr (std::ranges::random_access_range<const Lines&>) {
-        // Sorted lines lie all over their buffer: asking for lines well ahead lets the cache
-        // misses overlap instead of waiting for each other.
-        constexpr std::ptrdiff_t ahead = 16;
-        const auto n = std::ptrdiff_t(std::ranges::size(lines));
-        const auto begin = std::ranges::begin(lines);
-        for (std::ptrdiff_t i = 0; i < n; ++i) {
-            if (i + ahead < n)
-                __builtin_prefetch(QByteArrayView(*(begin + (i + ahead))).data());
-            copy(QByteArrayView(*(begin + i)));
-        }
-    } else {
-        for (const auto& line : lines)
-            copy(QByteArrayView(line));
     }
     return text;
+}
+
+// The same for a list of lines.
+template <typename Lines> QByteArray joinLines(const Lines& lines)
+{
+    return joinLines(qsizetype(std::size(lines)),
+                     [&lines](qsizetype i) { return QByteArrayView(*(std::begin(lines) + i)); });
 }
 
 } // namespace passwords

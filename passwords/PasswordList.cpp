@@ -109,9 +109,10 @@ void PasswordList::setText(QByteArray text)
     sortLines(m_collator, text, lines);
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
-    QByteArray joined = joinLines(lines | std::views::transform([&text](const Span& span) {
-                                      return QByteArrayView(text).sliced(span.offset, span.size);
-                                  }));
+    QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {
+        const Span& span = lines[std::size_t(i)];
+        return QByteArrayView(text).sliced(span.offset, span.size);
+    });
     text = QByteArray();
     beginResetModel();
     m_lines = std::move(lines);
@@ -124,8 +125,8 @@ QByteArray PasswordList::text() const
 {
     if (m_joined)
         return m_bytes;
-    return joinLines(m_lines |
-                     std::views::transform([this](const Span& span) { return view(span); }));
+    return joinLines(qsizetype(m_lines.size()),
+                     [this](qsizetype i) { return view(m_lines[std::size_t(i)]); });
 }
 
 int PasswordList::rowCount(const QModelIndex& parent) const

@@ -32,7 +32,7 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
     for (QLatin1StringView ending : {QLatin1StringView("\r\n"), QLatin1StringView("\n")}) {
         if (pos >= ending.size() && QStringView(input).first(pos).endsWith(ending)) {
             input.remove(pos - ending.size(), ending.size());
-            pos -= ending.size();
+            pos -= int(ending.size());
             break;
         }
     }

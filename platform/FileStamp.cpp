@@ -1,8 +1,8 @@
 #include "FileStamp.h"
 
+#include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,10 +32,7 @@ class Digest
 {
 public:
     void add(QByteArrayView piece) { m_value = qHashBits(piece.data(), piece.size(), m_value); }
-    QByteArray result() const
-    {
-        return QByteArray(reinterpret_cast<const char*>(&m_value), sizeof m_value);
-    }
+    QByteArray result() const { return {reinterpret_cast<const char*>(&m_value), sizeof m_value}; }
 
 private:
     std::size_t m_value = digestKey();

@@ -452,8 +452,8 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
         EXPECT_TRUE(p.waitForFinished(10000));
         return p.readAllStandardOutput().trimmed();
     };
-    const QByteArray file = "des:" + crypted("geheim", "ab") + "\r\n" + tool("-m", "md5") +
-                            "\r\n" + tool("-B", "bcrypt") + "\r\n" + tool("-s", "sha") + "\r\n" +
+    const QByteArray file = "des:" + crypted("geheim", "ab") + "\r\n" + tool("-m", "md5") + "\r\n" +
+                            tool("-B", "bcrypt") + "\r\n" + tool("-s", "sha") + "\r\n" +
                             "sha256:" + crypted("geheim", "$5$abcdefgh$") + "\r\n" +
                             "sha512:" + crypted("geheim", "$6$abcdefgh$") + "\r\n";
     ASSERT_TRUE(file.contains("md5:$apr1$") && file.contains("bcrypt:$2y$") &&
