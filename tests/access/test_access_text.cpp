@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::bytes;
+using testing_support::eightBitLine;
 using testing_support::MemoTextCase;
 using testing_support::memoTextCases;
 
@@ -57,24 +58,6 @@ TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHo
     }
 }
 
-namespace {
-
-// Every byte but NUL, CR and LF, over and over.
-QByteArray eightBitRun(qsizetype size)
-{
-    QByteArray run(size, Qt::Uninitialized);
-    int b = 0;
-    for (char& c : run) {
-        do
-            b = b % 255 + 1;
-        while (b == '\r' || b == '\n');
-        c = char(b);
-    }
-    return run;
-}
-
-} // namespace
-
 TEST(MemoText, InPiecesTheConversionIsTheWholeOneAndRoundTripsLargeText)
 {
     // Breaks at every place around the 64 Ki pieces: a CR LF split by a piece's end must stay one.
@@ -87,7 +70,7 @@ TEST(MemoText, InPiecesTheConversionIsTheWholeOneAndRoundTripsLargeText)
         manyBreaks += line + breaks[i % 4];
         manyBreaksSaved += line + saved[i % 4];
     }
-    const QByteArray megabyte = eightBitRun(1024 * 1024);
+    const QByteArray megabyte = eightBitLine(1024 * 1024);
     const struct
     {
         const char* row;

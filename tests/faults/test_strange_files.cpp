@@ -19,20 +19,6 @@ class StrangeFiles : public MainWindowFixture
 {
 };
 
-// Every byte but NUL, CR and LF, over and over: one line of `size` bytes.
-QByteArray eightBitLine(qsizetype size)
-{
-    QByteArray line(size, Qt::Uninitialized);
-    int b = 0;
-    for (char& c : line) {
-        do
-            b = b % 255 + 1;
-        while (b == '\r' || b == '\n');
-        c = char(b);
-    }
-    return line;
-}
-
 } // namespace
 
 // The other strange password files are line-rule cases (LineRuleCases.h), run by every level.

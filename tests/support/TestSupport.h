@@ -55,4 +55,18 @@ template <std::size_t N> QByteArray bytes(const char (&text)[N])
     return QByteArray(text, qsizetype(N - 1));
 }
 
+// Every byte but NUL, CR and LF, over and over: one line of `size` bytes.
+inline QByteArray eightBitLine(qsizetype size)
+{
+    QByteArray line(size, Qt::Uninitialized);
+    int b = 0;
+    for (char& c : line) {
+        do
+            b = b % 255 + 1;
+        while (b == '\r' || b == '\n');
+        c = char(b);
+    }
+    return line;
+}
+
 } // namespace testing_support
