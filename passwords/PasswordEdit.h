@@ -14,9 +14,9 @@ class PasswordList;
 // survives.
 struct PasswordEdit
 {
-    std::optional<QByteArray> removedLine;  // exactly this line, once
-    std::optional<QByteArray> replacedUser; // every line of this user name
-    std::optional<QByteArray> addedLine;
+    std::optional<QByteArray> removedLine = {};  // exactly this line, once
+    std::optional<QByteArray> replacedUser = {}; // every line of this user name
+    std::optional<QByteArray> addedLine = {};
 
     // Applies the edit; a removed line is looked for at `hint` first. Returns the index the
     // removed line had, or -1.

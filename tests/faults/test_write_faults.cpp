@@ -620,8 +620,9 @@ protected:
             EXPECT_EQ(entries(site), entriesBefore);
             break;
         }
-        if (asked)
+        if (asked) {
             EXPECT_EQ(dialogs.texts(Kind::Confirmation).filter("seit dem Laden").size(), 1);
+        }
         EXPECT_EQ(strays(site), QStringList());
         EXPECT_EQ(strays(elsewhere), QStringList());
         EXPECT_EQ(dialogs.unanswered(), 0);
