@@ -16,37 +16,14 @@
 
 namespace {
 
-const QString SaveFailed = QStringLiteral("Eingabe konnte nicht gespeichert werden!");
-
-QString accessChangeQuestion(const QString& fileName, platform::FileRecord::Change change)
-{
-    using Change = platform::FileRecord::Change;
-    switch (change) {
-    case Change::Edited:
-        return QStringLiteral("Die Datei %1 wurde seit dem Laden von einem anderen Programm "
-                              "geändert. Soll sie mit diesem Text überschrieben werden? Was dort "
-                              "seit dem Laden steht, geht dabei verloren.")
-            .arg(fileName);
-    case Change::Removed:
-        return QStringLiteral("Die Datei %1 wurde seit dem Laden gelöscht. Soll sie mit diesem "
-                              "Text neu angelegt werden?")
-            .arg(fileName);
-    default:
-        return QStringLiteral("Unter dem Namen %1 steht seit dem Laden eine andere Datei. Soll sie "
-                              "mit diesem Text überschrieben werden?")
-            .arg(fileName);
-    }
-}
-
 // Why an existing file was not loaded, as the refusal to overwrite it says.
 QString unloadedReason(const QString& fileName, const QString& loadFailure)
 {
     const QFileInfo info(fileName);
     if (!info.isFile())
-        return QStringLiteral("keine gewöhnliche Datei");
+        return main_texts::notARegularFile();
     if (info.size() > pfw::access::MemoCapacity)
-        return QStringLiteral("größer als %1 MiB")
-            .arg(pfw::access::MemoCapacity / (qint64(1024) * 1024));
+        return main_texts::largerThanMiB(pfw::access::MemoCapacity / (qint64(1024) * 1024));
     return loadFailure;
 }
 
@@ -78,22 +55,20 @@ bool Tmain_form::saveAccessFile()
     case Change::None:
         break;
     case Change::NotLoaded:
-        platform::showMessage(
-            QStringLiteral("Die Datei %1 wird nicht überschrieben: sie konnte nicht geladen "
-                           "werden (%2).")
-                .arg(fileName, unloadedReason(fileName, m_accessFile.loadFailure(fileName))));
+        platform::showMessage(main_texts::notOverwrittenUnloaded(
+            fileName, unloadedReason(fileName, m_accessFile.loadFailure(fileName))));
         return false;
     default:
-        if (platform::askConfirmation(accessChangeQuestion(fileName, status.change),
-                                      platform::ModalResult::No) != platform::ModalResult::Yes)
+        if (platform::askConfirmation(
+                main_texts::changedSinceLoad(fileName, status) + QLatin1Char(' ') +
+                    (status.change == Change::Removed ? main_texts::recreateWithText()
+                                                      : main_texts::overwriteWithText()),
+                platform::ModalResult::No) != platform::ModalResult::Yes)
             return false;
     }
     if (m_accessFile.cutAtNul(fileName) &&
-        platform::askConfirmation(
-            QStringLiteral("Die Datei %1 enthält ein NUL-Byte. Was dahinter steht, wurde nicht "
-                           "angezeigt und fehlt nach dem Speichern. Trotzdem speichern?")
-                .arg(fileName),
-            platform::ModalResult::No) != platform::ModalResult::Yes)
+        platform::askConfirmation(main_texts::droppedAfterNul(fileName),
+                                  platform::ModalResult::No) != platform::ModalResult::Yes)
         return false;
     platform::BusyState busy;
     QByteArray bytes;

@@ -98,7 +98,7 @@ void Tmain_form::loschenClick()
                 // selected.
                 selectLine(*removed);
         } catch (...) {
-            platform::showMessage(QStringLiteral("Eingabe konnte nicht gespeichert werden!"));
+            platform::showMessage(main_texts::saveFailed());
         }
     }
     updateCountLabel();
@@ -153,28 +153,20 @@ void Tmain_form::Passwortprufen1Click()
     const QByteArrayView hash = passwords::entryHash(line);
     switch (passwords::hashFormat(hash)) {
     case passwords::HashFormat::None:
-        platform::showMessage(
-            QStringLiteral("Für \"%1\" ist kein Passwort eingetragen: kein Server lässt diesen "
-                           "Benutzer ein.")
-                .arg(user));
+        platform::showMessage(main_texts::noPasswordEntered(user));
         return;
     case passwords::HashFormat::Unknown:
-        platform::showMessage(QStringLiteral("Das Format des Eintrags für \"%1\" wird nicht "
-                                             "unterstützt: das Passwort kann nicht geprüft werden.")
-                                  .arg(user));
+        platform::showMessage(main_texts::formatNotSupported(user));
         return;
     default:
         break;
     }
-    const std::optional<QString> password =
-        platform::askPassword(QStringLiteral("Passwort für \"%1\":").arg(user));
+    const std::optional<QString> password = platform::askPassword(main_texts::passwordFor(user));
     if (!password)
         return;
     const bool match = passwords::checkPassword(platform::ansi::fromUnicode(*password), hash) ==
                        passwords::CheckResult::Match;
-    platform::showMessage((match ? QStringLiteral("Das Passwort passt zu \"%1\".")
-                                 : QStringLiteral("Das Passwort passt nicht zu \"%1\"."))
-                              .arg(user));
+    platform::showMessage(main_texts::passwordMatches(user, match));
 }
 
 void Tmain_form::Timer2Timer()
