@@ -10,7 +10,7 @@ class PasswordSide;
 
 // The new-project dialog: a tool window over the main window that writes ".htaccess" and an empty
 // ".htpasswd" into the current directory and hands the new password file to the password side.
-class Tnew_project_form : public QWidget, public Ui::Tnew_project_form
+class Tnew_project_form : public QWidget, private Ui::Tnew_project_form
 {
     Q_OBJECT
 
@@ -19,6 +19,16 @@ public:
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
 
     Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
+
+    // The elements of new_project.ui; the generated class is a private base.
+    using Ui::Tnew_project_form::Bevel1;
+    using Ui::Tnew_project_form::Label1;
+    using Ui::Tnew_project_form::Label2;
+    using Ui::Tnew_project_form::Label3;
+    using Ui::Tnew_project_form::name;
+    using Ui::Tnew_project_form::pfad;
+    using Ui::Tnew_project_form::SpeedButton1;
+    using Ui::Tnew_project_form::SpeedButton2;
 
 public slots:
     void SpeedButton1Click();

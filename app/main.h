@@ -26,7 +26,7 @@ namespace platform {
 class TOpenDialog;
 }
 
-class Tmain_form : public QWidget, public Ui::Tmain_form, public pfw::access::PasswordSide
+class Tmain_form : public QWidget, private Ui::Tmain_form, public pfw::access::PasswordSide
 {
     Q_OBJECT
 
@@ -42,12 +42,44 @@ public:
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;
 
-    // The non-visual elements of the layout.
+    // The elements of the layout, in the designed order. Those in main.ui come from the generated
+    // class, a private base, so that setupUi() is no part of the window's interface.
+    using Ui::Tmain_form::ListBox1;
+    using Ui::Tmain_form::Panel1;
     platform::TOpenDialog* open_passwd = nullptr;
+    using Ui::Tmain_form::accessbutton;
+    using Ui::Tmain_form::flatmemo;
+    using Ui::Tmain_form::GroupBox1;
+    using Ui::Tmain_form::GroupBox2;
+    using Ui::Tmain_form::GroupBox3;
+    using Ui::Tmain_form::Label1;
+    using Ui::Tmain_form::Label2;
+    using Ui::Tmain_form::loschen;
+    using Ui::Tmain_form::neu;
+    using Ui::Tmain_form::offnen;
+    using Ui::Tmain_form::refresh;
+    using Ui::Tmain_form::SpeedButton1;
+    using Ui::Tmain_form::speichern;
     platform::TOpenDialog* open_access = nullptr;
+    using Ui::Tmain_form::GroupBox4;
+    using Ui::Tmain_form::SpeedButton2;
+    using Ui::Tmain_form::SpeedButton3;
     QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
     QMenu* list_menu = nullptr;
+    using Ui::Tmain_form::GroupBox5;
+    using Ui::Tmain_form::Kopieren1;
+    using Ui::Tmain_form::zwischen;
+    QTimer* Timer2 = nullptr;
+    using Ui::Tmain_form::benutzer;
+    using Ui::Tmain_form::can_button;
+    using Ui::Tmain_form::Label3;
+    using Ui::Tmain_form::Label4;
+    using Ui::Tmain_form::new_user;
+    using Ui::Tmain_form::ok_button;
+    using Ui::Tmain_form::passwort;
+    // Beyond the design: the hint on the 8 characters that count, and the check of a password.
+    using Ui::Tmain_form::Label5;
+    using Ui::Tmain_form::Passwortprufen1;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }
