@@ -120,7 +120,7 @@ private:
     // The one way the user commands write the password file. When another program changed the
     // file since the load, the user decides first; on yes the edit goes into the file as it is
     // now. Returns the index the removed line had (or -1), nothing when the user said no.
-    std::optional<int> writePasswordEdit(const passwords::PasswordEdit& edit, int hint = -1);
+    std::optional<int> writePasswordEdit(passwords::PasswordEdit edit, int hint = -1);
     // Whether a write may drop what the load cut off at a NUL: asks when it would.
     bool droppedBytesAgreed(const QString& fileName);
     // The list's selection: at most one line; -1 when none is selected.

@@ -68,7 +68,7 @@ void Tmain_form::loadCurrentPasswordFile()
     }
 }
 
-std::optional<int> Tmain_form::writePasswordEdit(const passwords::PasswordEdit& edit, int hint)
+std::optional<int> Tmain_form::writePasswordEdit(passwords::PasswordEdit edit, int hint)
 {
     const QString fileName = open_passwd->FileName();
     passwords::PasswordFile::Status status = m_passwordFile.status(fileName);
@@ -91,6 +91,17 @@ std::optional<int> Tmain_form::writePasswordEdit(const passwords::PasswordEdit& 
             m_passwordFile.load(fileName, *m_passwordList);
             status = m_passwordFile.status(fileName);
             hint = -1;
+            // The other program may have added the same user meanwhile: a second line of the
+            // name would leave its password in force.
+            if (edit.addedLine && !edit.replacedUser) {
+                const QByteArrayView user = passwords::entryName(*edit.addedLine);
+                if (passwords::holdsUser(*m_passwordList, user)) {
+                    if (platform::askConfirmation(main_texts::replacePassword(userName(user))) !=
+                        platform::ModalResult::Yes)
+                        return std::nullopt;
+                    edit.replacedUser = user.toByteArray();
+                }
+            }
         }
     }
     if (!droppedBytesAgreed(fileName))

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 
+#include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
 #include "TFlatMemo.h"
@@ -266,5 +267,40 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         EXPECT_EQ(QFileInfo(accessFile()).isDir(), before.isDir());
         // Nothing was saved, so the text stays marked as changed.
         EXPECT_TRUE(window().flatmemo->Modified());
+    }
+}
+
+TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyOnYes)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        dialogs.clear();
+        writeBytes(file(), Loaded);
+        openPasswordFile(file());
+        const QByteArray outside = Loaded + "neu:abmF1QH4PEr.E\r\n";
+        writeBytes(file(), outside);
+
+        dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+        dialogs.answerQuestion("gibt es schon", yes ? ModalResult::Yes : ModalResult::No);
+        window().neu->click();
+        window().benutzer->setText("neu");
+        window().passwort->setText("geheim");
+        window().ok_button->click();
+
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 2);
+        const QList<QByteArray> lines = linesOf(readBytes(file()));
+        if (!yes) {
+            EXPECT_EQ(readBytes(file()), outside);
+            continue;
+        }
+        // One line for the user, with the password just typed.
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const QByteArray& line) { return line.startsWith("neu:"); }),
+                  1);
+        EXPECT_NE(lines.back(), "neu:abmF1QH4PEr.E");
+        EXPECT_EQ(
+            QByteArray::fromStdString(libcrypt("geheim", lines.back().sliced(4).toStdString())),
+            lines.back().sliced(4));
     }
 }
