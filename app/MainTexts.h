@@ -95,12 +95,15 @@ inline QString changedSinceLoad(const QString& fileName, const platform::FileRec
     case Change::Removed:
         return QStringLiteral("Die Datei %1 wurde seit dem Laden gelöscht.").arg(fileName);
     case Change::Appeared:
+        return QStringLiteral("Unter dem Namen %1 steht seit dem Laden eine Datei, die es vorher "
+                              "nicht gab.")
+            .arg(fileName);
     case Change::Unknown:
     case Change::None:
     case Change::NotLoaded:
         break;
     }
-    return QStringLiteral("Die Datei %1 wurde nicht in die Liste geladen.").arg(fileName);
+    return QStringLiteral("Die Datei %1 wurde nicht geladen.").arg(fileName);
 }
 
 // The questions that follow it. An edit goes into the file as it is now; a save of the list or
@@ -108,13 +111,6 @@ inline QString changedSinceLoad(const QString& fileName, const platform::FileRec
 inline QString addToFileAsItIs(const QString& user)
 {
     return QStringLiteral("Soll der neue Eintrag %1 in die Datei, wie sie jetzt ist, übernommen "
-                          "werden?")
-        .arg(user);
-}
-
-inline QString replaceInFileAsItIs(const QString& user)
-{
-    return QStringLiteral("Soll das Passwort von %1 in der Datei, wie sie jetzt ist, ersetzt "
                           "werden?")
         .arg(user);
 }

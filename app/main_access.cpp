@@ -3,6 +3,7 @@
 #include "AccessText.h"
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "FileIO.h"
 #include "main.h"
 #include "MainTexts.h"
@@ -109,10 +110,12 @@ void Tmain_form::SpeedButton2Click()
 {
     if (!open_access->Execute())
         return;
+    bool read = false;
     try {
         platform::BusyState busy;
         const QByteArray bytes =
             m_accessFile.load(open_access->FileName(), pfw::access::MemoCapacity);
+        read = true;
         platform::TFlatMemo::Loader loader(*flatmemo);
         qint64 done = 0;
         pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
@@ -120,6 +123,9 @@ void Tmain_form::SpeedButton2Click()
             busy.progress(done += piece.size(), bytes.size());
         });
     } catch (...) {
+        // Read but not taken in: the emptied memo must not stand in for the file in a save.
+        if (read)
+            m_accessFile.loadFailed(open_access->FileName(), platform::EOutOfMemory().message());
         platform::showMessage(main_texts::notFound(open_access->FileName()));
         flatmemo->setText(QString());
     }

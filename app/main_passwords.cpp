@@ -77,8 +77,6 @@ std::optional<int> Tmain_form::writePasswordEdit(passwords::PasswordEdit edit, i
         QString question;
         if (removed)
             question = main_texts::recreateWithListAndChange();
-        else if (edit.replacedUser)
-            question = main_texts::replaceInFileAsItIs(userName(*edit.replacedUser));
         else if (edit.removedLine)
             question = main_texts::deleteFromFileAsItIs(userName(*edit.removedLine));
         else
@@ -91,22 +89,26 @@ std::optional<int> Tmain_form::writePasswordEdit(passwords::PasswordEdit edit, i
             m_passwordFile.load(fileName, *m_passwordList);
             status = m_passwordFile.status(fileName);
             hint = -1;
-            // The other program may have added the same user meanwhile: a second line of the
-            // name would leave its password in force.
-            if (edit.addedLine && !edit.replacedUser) {
-                const QByteArrayView user = passwords::entryName(*edit.addedLine);
-                if (passwords::holdsUser(*m_passwordList, user)) {
-                    if (platform::askConfirmation(main_texts::replacePassword(userName(user))) !=
-                        platform::ModalResult::Yes)
-                        return std::nullopt;
-                    edit.replacedUser = user.toByteArray();
-                }
-            }
+        }
+    }
+    // The servers use the first line of a name: a second one would change nothing, so a name the
+    // file holds (in the list as shown or, after a reload, as the other program left it) means a
+    // new password for that user.
+    if (edit.addedLine && !edit.replacedUser) {
+        const QByteArrayView user = passwords::entryName(*edit.addedLine);
+        if (passwords::holdsUser(*m_passwordList, user)) {
+            if (platform::askConfirmation(main_texts::replacePassword(userName(user))) !=
+                platform::ModalResult::Yes)
+                return std::nullopt;
+            edit.replacedUser = user.toByteArray();
         }
     }
     if (!droppedBytesAgreed(fileName))
         return std::nullopt;
     const int removedAt = edit.applyTo(*m_passwordList, hint);
+    // Already gone from the file as it is now: there is nothing to write.
+    if (removedAt < 0 && edit.removedLine && !edit.addedLine)
+        return removedAt;
     platform::BusyState busy;
     m_passwordFile.save(fileName, *m_passwordList, status);
     return removedAt;

@@ -56,18 +56,10 @@ void Tmain_form::ok_buttonClick()
             platform::showMessage(*problem);
             return;
         }
-        // The servers use the first line of a name: a second one would change nothing, so a
-        // name the file holds means a new password for that user.
-        passwords::PasswordEdit edit{.addedLine = name + ':' + hash};
-        if (passwords::holdsUser(*m_passwordList, name)) {
-            if (platform::askConfirmation(main_texts::replacePassword(benutzer->text())) !=
-                platform::ModalResult::Yes)
-                return;
-            edit.replacedUser = name;
-        }
         // Not caught: a failed write ends the command here, with the panel still shown. A no to
-        // the question about another program's change ends it too, and writes nothing.
-        if (!writePasswordEdit(edit))
+        // a question (a name the file holds, another program's change) ends it too, and writes
+        // nothing.
+        if (!writePasswordEdit({.addedLine = name + ':' + hash}))
             return;
     }
     new_user->move(AddUserPanelHidden);

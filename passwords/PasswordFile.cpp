@@ -1,12 +1,24 @@
 #include "PasswordFile.h"
 
+#include "Exceptions.h"
 #include "PasswordList.h"
+
+#include <new>
 
 namespace passwords {
 
 void PasswordFile::load(const QString& fileName, PasswordList& list)
 {
-    list.setText(m_record.load(fileName));
+    QByteArray bytes = m_record.load(fileName);
+    try {
+        list.setText(std::move(bytes));
+    } catch (const platform::Exception& failure) {
+        m_record.loadFailed(fileName, failure.message());
+        throw;
+    } catch (const std::bad_alloc&) {
+        m_record.loadFailed(fileName, platform::EOutOfMemory().message());
+        throw;
+    }
 }
 
 void PasswordFile::save(const QString& fileName, const PasswordList& list, const Status& agreed)

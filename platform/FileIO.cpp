@@ -330,7 +330,7 @@ std::optional<FileStamp> replaceByRename(const Write& write, const struct stat& 
         // A sticky folder refuses the rename over another user's file with one of these.
         if (errno == EPERM || errno == EACCES || errno == EBUSY)
             return std::nullopt;
-        throw EInOutError(errno);
+        throwWriteFailure(errno);
     }
     syncFolder(write.target);
     return write.stamp(file.fd());
@@ -449,8 +449,13 @@ FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
     {
     };
     if (::stat(write.target.constData(), &st) != 0) {
-        if (errno == EIO)
-            throw EInOutError(errno);
+        // Only a name that means nothing yet is a new file; a folder on the way that may not be
+        // searched, a loop of links or an I/O error say why nothing can be written.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            if (deniedOrBroken(errno))
+                throw EInOutError(errno);
+            throw EFCreateError(fileName);
+        }
         return writeNewFile(write);
     }
     // A file without any write bit counts as read-only even for root, who could write it anyway:

@@ -39,16 +39,23 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         m_cutAtNul = file.bytes.contains('\0');
         return std::move(file.bytes);
     } catch (const Exception& failure) {
-        const FileStamp now = stampOf(fileName);
-        if (now.exists) {
-            m_stamp.reset();
-            m_loadFailure = failure.message();
+        // Whether a file is there, without reading it: it may be far too large to be read.
+        if (QFileInfo::exists(fileName)) {
+            loadFailed(fileName, failure.message());
         } else {
-            m_stamp = now;
+            m_stamp = stampOf(fileName);
             m_loadFailure.clear();
         }
         throw;
     }
+}
+
+void FileRecord::loadFailed(const QString& fileName, const QString& why)
+{
+    m_fileName = pinned(fileName);
+    m_stamp.reset();
+    m_cutAtNul = false;
+    m_loadFailure = why;
 }
 
 FileRecord::Status FileRecord::status(const QString& fileName) const
@@ -58,7 +65,7 @@ FileRecord::Status FileRecord::status(const QString& fileName) const
         return {now.exists ? Change::Unknown : Change::None, now};
     }
     if (!m_stamp)
-        return {Change::NotLoaded, stampOf(fileName)};
+        return {Change::NotLoaded, {}};
     if (sameAsRecorded(fileName, *m_stamp))
         return {Change::None, *m_stamp};
     const FileStamp now = stampOf(fileName);

@@ -37,6 +37,10 @@ public:
     // a name without a file is recorded as free.
     QByteArray load(const QString& fileName, qint64 maxSize = -1);
 
+    // The bytes a load returned could not be taken in (the list or the memo failed on them): the
+    // file counts as not loaded, so nothing shown stands in for its content in a write.
+    void loadFailed(const QString& fileName, const QString& why);
+
     // Compares the name's file with the record; reads the file only when its times or size moved.
     Status status(const QString& fileName) const;
 

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FileIO.h"
+#include "FileRecord.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -327,4 +328,59 @@ TEST(FileErrors, SayWhatTheSystemSaid)
         EXPECT_EQ(error.message(), QString::fromUtf8(c.text)) << c.error;
         EXPECT_EQ(error.errorCode(), c.error);
     }
+}
+
+TEST(FileRecord, TellsWhatHappenedSinceTheLoadAndNeverWritesAFileItCouldNotTakeIn)
+{
+    using Change = FileRecord::Change;
+    const struct
+    {
+        const char* row;
+        bool loaded; // a file was there to load
+        std::function<void(FileRecord&)> after;
+        Change change;
+    } cases[] = {
+        {"unchanged", true, [](FileRecord&) {}, Change::None},
+        {"edited", true, [](FileRecord&) { writeBytes("name", "alice:1\r\nbob:2\r\n"); },
+         Change::Edited},
+        {"replaced", true,
+         [](FileRecord&) {
+             writeBytes("other", "alice:1\r\n");
+             ASSERT_EQ(std::rename("other", "name"), 0);
+         },
+         Change::Replaced},
+        {"removed", true, [](FileRecord&) { QFile::remove("name"); }, Change::Removed},
+        {"still none", false, [](FileRecord&) {}, Change::None},
+        {"appeared", false, [](FileRecord&) { writeBytes("name", ""); }, Change::Appeared},
+        // The list or the memo failed on the bytes: they were never shown.
+        {"not taken in", true, [](FileRecord& r) { r.loadFailed("name", "kaputt"); },
+         Change::NotLoaded},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ScratchFolder folder;
+        if (c.loaded)
+            writeBytes("name", "alice:1\r\n");
+        FileRecord record;
+        if (c.loaded)
+            EXPECT_EQ(record.load("name"), "alice:1\r\n");
+        else
+            EXPECT_THROW(record.load("name"), EFOpenError);
+        c.after(record);
+
+        // The record is pinned to the absolute path: either spelling of the name means it.
+        const FileRecord::Status status = record.status(folder.file("name"));
+        EXPECT_EQ(status.change, c.change);
+        if (c.change == Change::NotLoaded) {
+            EXPECT_EQ(record.loadFailure("name"), "kaputt");
+            EXPECT_THROW(record.write("name", "x\r\n", status), EFCreateError);
+            EXPECT_EQ(readBytes("name"), "alice:1\r\n");
+            continue;
+        }
+        // A write agreed on what the check saw goes through, and is the new record.
+        record.write("name", "neu\r\n", status);
+        EXPECT_EQ(readBytes("name"), "neu\r\n");
+        EXPECT_EQ(record.status("name").change, Change::None);
+    }
+    EXPECT_EQ(FileRecord().status("elsewhere").change, Change::None);
 }
