@@ -61,16 +61,18 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
 
-    // Creating a file that did not exist is not caught here: its failure ends the sequence.
+    // Creating a file that did not exist is not caught here: its failure ends the sequence. A
+    // file that another program puts there meanwhile is not replaced: the name must still mean
+    // what it meant when it was found free.
     if (platform::fileExists(AccessFileName))
         NotExistFileHtaccess();
     else
-        platform::writeFileSafely(AccessFileName, accessFile());
+        platform::writeFileSafely(AccessFileName, accessFile(), platform::stampOf(AccessFileName));
 
     if (platform::fileExists(PasswordFileName))
         NotExistFileHtpasswd();
     else
-        platform::writeFileSafely(PasswordFileName, {});
+        platform::writeFileSafely(PasswordFileName, {}, platform::stampOf(PasswordFileName));
 
     handOver();
     hide();
@@ -95,11 +97,13 @@ void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByt
 {
     if (!platform::fileExists(fileName))
         return;
+    // The yes is for the file as it was while the question was open.
+    const platform::FileStamp asked = platform::stampOf(fileName);
     if (platform::askConfirmation(new_project_texts::overwriteQuestion(fileName)) !=
         platform::ModalResult::Yes)
         return;
     try {
-        platform::writeFileSafely(fileName, bytes);
+        platform::writeFileSafely(fileName, bytes, asked);
     } catch (...) {
         platform::showMessage(new_project_texts::overwriteFailed());
     }

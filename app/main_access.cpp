@@ -89,15 +89,15 @@ void Tmain_form::accessbuttonClick()
         if (flatmemo->Modified()) {
             if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
                 platform::ModalResult::Yes) {
-                bool done = true;
+                bool saved = false;
                 try {
-                    done = saveAccessFile();
+                    saved = saveAccessFile();
                 } catch (...) {
                     platform::showMessage(main_texts::saveFailed());
-                    flatmemo->setText(QString());
                 }
-                // Declined or refused: the text stays unsaved, and the next collapse asks again.
-                if (done)
+                // Not saved (failed, declined or refused): the text stays as typed and unsaved,
+                // and the next collapse asks again; emptying it would lose the user's work.
+                if (saved)
                     flatmemo->setModified(false);
             }
         }

@@ -142,7 +142,8 @@ TEST_F(AccessEditor, CollapsingWithUnsavedChangesAsksWhetherToSave)
         QByteArray onDisk;
     } cases[] = {
         {"yes", true, ModalResult::Yes, {}, "alt neu", false, "alt neu"},
-        {"yes, save fails", false, ModalResult::Yes, {SaveFailed}, "", false, "alt"},
+        // The text is kept, still unsaved: nothing the user typed is lost to a failed write.
+        {"yes, save fails", false, ModalResult::Yes, {SaveFailed}, "alt neu", true, "alt"},
         {"no", true, ModalResult::No, {}, "alt neu", true, "alt"},
         {"title bar", true, ModalResult::Cancel, {}, "alt neu", true, "alt"},
     };
