@@ -106,7 +106,7 @@ struct ShownMemo
 
 void ConvertIn(benchmark::State& state)
 {
-    const QByteArray bytes = platform::readWholeFile(accessFile(state.range(0) * MiB / 2));
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
     ShownMemo shown;
     double copy = 0, convert = 0;
     for (auto _ : state) {
@@ -125,7 +125,7 @@ void ConvertIn(benchmark::State& state)
 
 void ConvertOut(benchmark::State& state)
 {
-    const QByteArray bytes = platform::readWholeFile(accessFile(state.range(0) * MiB / 2));
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
     ShownMemo shown;
     shown.load(bytes);
     double copy = 0, convert = 0;

@@ -188,7 +188,7 @@ void LineCollator::appendSortKey(QByteArrayView line, std::string& keys) const
     const auto* text = reinterpret_cast<const UChar*>(decode(line, m_left));
     const auto length = int32_t(std::min<qsizetype>(line.size(), INT32_MAX));
     const std::size_t start = keys.size();
-    int32_t room = std::max<int32_t>(64, length * 3);
+    int32_t room = int32_t(std::clamp<qint64>(qint64(length) * 3, 64, INT32_MAX));
     for (;;) {
         keys.resize(start + std::size_t(room));
         auto* out = reinterpret_cast<uint8_t*>(keys.data() + start);

@@ -1,9 +1,11 @@
 #include "LineSorter.h"
 
+#include "Exceptions.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -139,8 +141,9 @@ private:
 
 void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<LineSpan>& lines)
 {
-    if (lines.size() > UINT32_MAX)
-        throw std::length_error("too many lines");
+    // The list counts its rows in an int.
+    if (lines.size() > std::size_t(INT_MAX))
+        throw platform::Exception(QStringLiteral("Die Datei hat zu viele Zeilen"));
     const Sorter sorter(collator, text, lines);
 
     std::vector<Item> ranked;

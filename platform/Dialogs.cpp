@@ -36,6 +36,16 @@ QScreen* currentScreen()
     return QGuiApplication::primaryScreen();
 }
 
+// Centred on the screen by the outer frame, the title bar included, not by the client area.
+void centreOnScreen(QDialog& dialog)
+{
+    dialog.adjustSize();
+    const QRect screen = currentScreen()->availableGeometry();
+    const QWidget* owner = dialog.parentWidget();
+    placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(),
+                 [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
+}
+
 // A box of our own rather than QMessageBox: the boxes need Escape and the title bar's close
 // button to answer differently, and a wrap width of exactly half the screen.
 class BoxDialog : public QDialog
@@ -91,12 +101,7 @@ public:
 
     int run()
     {
-        adjustSize();
-        // Centred by the outer frame, the title bar included, not by the client area.
-        const QRect screen = currentScreen()->availableGeometry();
-        const QWidget* owner = parentWidget();
-        placeByFrame(*this, owner ? frameMargins(*owner) : QMargins(),
-                     [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
+        centreOnScreen(*this);
         return exec();
     }
 
@@ -271,11 +276,7 @@ public:
         layout->addLayout(row);
         layout->setSizeConstraint(QLayout::SetFixedSize);
 
-        dialog.adjustSize();
-        const QRect screen = currentScreen()->availableGeometry();
-        const QWidget* owner = dialog.parentWidget();
-        placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(),
-                     [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
+        centreOnScreen(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return field->text();

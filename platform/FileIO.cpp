@@ -424,11 +424,6 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     return loaded;
 }
 
-QByteArray readWholeFile(const QString& fileName, qint64 maxSize)
-{
-    return readFile(fileName, maxSize).bytes;
-}
-
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
                           const std::optional<FileStamp>& expected)
 {

@@ -40,9 +40,6 @@ struct LoadedFile
 // larger than maxSize (negative: no limit) or reading fails otherwise; EOutOfMemory.
 LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 
-// readFile() without the stamp.
-QByteArray readWholeFile(const QString& fileName, qint64 maxSize = -1);
-
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // is written through: the file it points to is written (created, where the link dangles) and the
 // link stays. Everything about the file but its bytes is kept. Bytes beyond the process's file

@@ -119,7 +119,7 @@ TEST(ReadFile, ReadsRegularFilesOnly)
 {
     ScratchFolder folder;
     writeBytes(folder.file("file"), testing_support::bytes("a\0b"));
-    EXPECT_EQ(readWholeFile(folder.file("file")), testing_support::bytes("a\0b"));
+    EXPECT_EQ(readFile(folder.file("file")).bytes, testing_support::bytes("a\0b"));
 
     QDir(folder.path()).mkdir("folder");
     // Nobody writes to it: a blocking open would wait for ever.
