@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-using testing_support::bytes;
+#include <vector>
+
 using testing_support::eightBitLine;
 using testing_support::MemoTextCase;
 using testing_support::memoTextCases;
@@ -71,26 +72,20 @@ TEST(MemoText, InPiecesTheConversionIsTheWholeOneAndRoundTripsLargeText)
         manyBreaksSaved += line + saved[i % 4];
     }
     const QByteArray megabyte = eightBitLine(1024 * 1024);
-    const struct
+    struct PieceCase
     {
         const char* row;
         QByteArray file;
         QByteArray saved;
-    } cases[] = {
-        {"empty", "", ""},
-        {"CR LF kept, none added at the end", "a\r\nb", "a\r\nb"},
-        {"a final break kept", "a\r\n", "a\r\n"},
-        {"lone CR and lone LF", "a\rb\nc", "a\r\nb\r\nc"},
-        {"LF CR gives two breaks", "a\n\rb", "a\r\n\r\nb"},
-        {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
-        {"only breaks", "\n\n\r\r\n", "\r\n\r\n\r\n\r\n"},
-        {"ends before the first NUL", bytes("a\r\nb\0c\r\n\0"), "a\r\nb"},
-        {"a NUL first", bytes("\0abc"), ""},
-        {"8-bit bytes and a no-break space", "B\xfcro \x80\xa0\x81\x9d\xff",
-         "B\xfcro \x80\xa0\x81\x9d\xff"},
-        {"a line of a megabyte", megabyte + "\nEnde", megabyte + "\r\nEnde"},
-        {"seventy thousand mixed breaks", manyBreaks, manyBreaksSaved},
     };
+    // The rules' own cases, and text large enough to span many pieces.
+    std::vector<PieceCase> cases;
+    for (const MemoTextCase& c : memoTextCases())
+        cases.push_back({c.row, c.file, c.saved});
+    cases.push_back({"8-bit bytes and a no-break space", "B\xfcro \x80\xa0\x81\x9d\xff",
+                     "B\xfcro \x80\xa0\x81\x9d\xff"});
+    cases.push_back({"a line of a megabyte", megabyte + "\nEnde", megabyte + "\r\nEnde"});
+    cases.push_back({"seventy thousand mixed breaks", manyBreaks, manyBreaksSaved});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         const QString text = pfw::access::memoTextFromFile(c.file);
