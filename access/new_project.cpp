@@ -2,7 +2,6 @@
 
 #include "AccessText.h"
 #include "Dialogs.h"
-#include "FieldValidator.h"
 #include "FileIO.h"
 #include "Guard.h"
 #include "NewProjectTexts.h"
@@ -29,8 +28,8 @@ Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QW
     // the main window's transient it still stays above it and never keeps the program running.
     connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
 
-    name->setValidator(new platform::FieldValidator(name));
-    pfad->setValidator(new platform::FieldValidator(pfad));
+    platform::validateField(name);
+    platform::validateField(pfad);
 
     using platform::guarded;
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { SpeedButton1Click(); }));

@@ -2,7 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "Clipboard.h"
-#include "FieldValidator.h"
+#include "Dialogs.h"
 #include "Guard.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
@@ -52,10 +52,11 @@ void Tmain_form::createComponents()
     // The shortcut belongs to the list alone; elsewhere Ctrl+C keeps its own meaning.
     ListBox1->addAction(Kopieren1);
 
-    benutzer->setValidator(new platform::FieldValidator(benutzer, [](const QString& text) {
+    platform::validateField(benutzer, [](const QString& text) {
         return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
-    }));
-    passwort->setValidator(new platform::FieldValidator(passwort));
+    });
+    platform::validateField(passwort);
+    connect(flatmemo, &platform::TFlatMemo::inputRefused, this, &platform::showRefusalHint);
 
     // Both run from creation on.
     const auto timer = [this](const char* name, int interval) {

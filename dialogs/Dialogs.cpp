@@ -258,7 +258,7 @@ public:
         auto* field = new QLineEdit(&dialog);
         field->setEchoMode(QLineEdit::Password);
         // What can be checked is what the add-user panel's password field takes.
-        field->setValidator(new FieldValidator(field));
+        validateField(field);
         label->setBuddy(field);
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
         ok->setDefault(true);
@@ -335,6 +335,18 @@ void showErrorBox(const QString& message)
 std::optional<QString> askPassword(const QString& prompt)
 {
     return dialogs().passwordQuestion(applicationTitle(), prompt);
+}
+
+void showRefusalHint(QWidget* field, const QString& reason)
+{
+    dialogs().refusalHint(field, reason);
+}
+
+void validateField(QLineEdit* field, FieldValidator::Rule rule)
+{
+    auto* validator = new FieldValidator(field, std::move(rule));
+    QObject::connect(validator, &FieldValidator::refused, validator, &showRefusalHint);
+    field->setValidator(validator);
 }
 
 } // namespace platform

@@ -67,6 +67,10 @@ public:
     bool Modified() const;
     void setModified(bool modified);
 
+signals:
+    // Typed, pasted or composed text was refused: a character Windows-1252 cannot hold.
+    void inputRefused(QWidget* field, const QString& reason);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

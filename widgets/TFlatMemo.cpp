@@ -209,7 +209,7 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
     }
     if (!ansi::canEncode(event->text())) {
         event->accept();
-        signalRefusal(this, notInWindows1252Text());
+        emit inputRefused(this, notInWindows1252Text());
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -219,7 +219,7 @@ void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     if (!ansi::canEncode(event->commitString())) {
         event->accept();
-        signalRefusal(this, notInWindows1252Text());
+        emit inputRefused(this, notInWindows1252Text());
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -237,7 +237,7 @@ void TFlatMemo::insertFromMimeData(const QMimeData* source)
     if (!source->hasText())
         return;
     if (!ansi::canEncode(source->text())) {
-        signalRefusal(this, notInWindows1252Text());
+        emit inputRefused(this, notInWindows1252Text());
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);

@@ -31,6 +31,10 @@ public:
     // The reason validate() last refused a text.
     QString refusal() const { return m_refusal; }
 
+signals:
+    // A keystroke or paste was refused: the reason belongs at the field, where the user looks.
+    void refused(QWidget* field, const QString& reason);
+
 private:
     Rule m_rule;
     mutable QString m_refusal;
@@ -39,8 +43,5 @@ private:
 // The reasons every 8-bit field gives.
 QString notInWindows1252Text();
 QString lineBreakText();
-
-// Shows why a keystroke or paste was refused, where the user looks: at the field.
-void signalRefusal(QWidget* field, const QString& reason);
 
 } // namespace platform

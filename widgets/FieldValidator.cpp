@@ -1,7 +1,6 @@
 #include "FieldValidator.h"
 
 #include "AnsiCodec.h"
-#include "Dialogs.h"
 
 #include <QLineEdit>
 
@@ -23,7 +22,7 @@ FieldValidator::FieldValidator(QLineEdit* field, Rule rule)
 {
     // Emitted before the field takes its text back.
     connect(field, &QLineEdit::inputRejected, this,
-            [this, field] { signalRefusal(field, m_refusal); });
+            [this, field] { emit refused(field, m_refusal); });
 }
 
 QValidator::State FieldValidator::validate(QString& input, int& pos) const
@@ -62,11 +61,6 @@ QString notInWindows1252Text()
 QString lineBreakText()
 {
     return QStringLiteral("Ein Zeilenumbruch kann hier nicht eingegeben werden.");
-}
-
-void signalRefusal(QWidget* field, const QString& reason)
-{
-    dialogs().refusalHint(field, reason);
 }
 
 } // namespace platform

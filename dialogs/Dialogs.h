@@ -1,9 +1,12 @@
 #pragma once
 
+#include "FieldValidator.h"
+
 #include <QString>
 
 #include <optional>
 
+class QLineEdit;
 class QWidget;
 
 // Every box and file dialog the program shows goes through one seam, so that tests can answer
@@ -57,5 +60,10 @@ ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer = Mod
 void showErrorBox(const QString& message);
 // The application title, the prompt over a masked field, "OK" (default) and "Abbrechen".
 std::optional<QString> askPassword(const QString& prompt);
+
+// Why a field refused a keystroke or paste, at the field.
+void showRefusalHint(QWidget* field, const QString& reason);
+// Gives the field a FieldValidator with the rule whose refusals are shown at the field.
+void validateField(QLineEdit* field, FieldValidator::Rule rule = {});
 
 } // namespace platform

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "ScriptedDialogs.h"
 #include "TFlatMemo.h"
 
 #include <gtest/gtest.h>
 
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -21,9 +21,8 @@ public:
 
 TEST(TFlatMemo, HoldsOnlyWhatWindows1252CanHoldAndSaysSo)
 {
-    testing_support::ScriptedDialogs dialogs;
     PastingMemo memo;
-    memo.setObjectName("flatmemo");
+    QSignalSpy refusals(&memo, &platform::TFlatMemo::inputRefused);
     memo.show();
     for (const QString& typed : {QStringLiteral("ü"), QStringLiteral("Ω"), QStringLiteral("€")})
         QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, typed, Qt::NoModifier);
@@ -45,9 +44,11 @@ TEST(TFlatMemo, HoldsOnlyWhatWindows1252CanHoldAndSaysSo)
     // Once for the key, once for the paste, once for the input method; nothing for what it took.
     const QString hint =
         "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.";
-    EXPECT_EQ(dialogs.texts(testing_support::ScriptedDialogs::Kind::Hint), QStringList(3, hint));
-    for (const auto& r : dialogs.records())
-        EXPECT_EQ(r.title, "flatmemo");
+    ASSERT_EQ(refusals.size(), 3);
+    for (const QList<QVariant>& refusal : refusals) {
+        EXPECT_EQ(refusal.at(0).value<QWidget*>(), &memo);
+        EXPECT_EQ(refusal.at(1).toString(), hint);
+    }
 }
 
 TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
