@@ -373,28 +373,29 @@ std::optional<FileStamp> replaceByRename(const Write& write, int original, const
     return write.stamp(file.fd());
 }
 
-// Everything before the first byte is overwritten: nothing has changed on a failure.
-void prepareInPlace(const Write& write, int fd, const struct stat& st)
+void checkInPlace(const Write& write, const struct stat& st)
 {
     write.checkUnchanged();
     if (write.expected &&
         (st.st_dev != write.expected->device || st.st_ino != write.expected->inode))
         throw EFileChanged(write.fileName);
-    reserve(fd, st.st_size, off_t(write.bytes.size()));
 }
 
+// Reserves room first: a full disk found there has changed nothing.
 FileStamp overwrite(const Write& write, int fd, const struct stat& st)
 {
     const auto newSize = off_t(write.bytes.size());
-    if (!writeAll(fd, write.bytes, 0) || (st.st_size > newSize && ::ftruncate(fd, newSize) != 0) ||
-        ::fsync(fd) != 0)
+    reserve(fd, st.st_size, newSize);
+    // A remote file system's size may be stale: cut whatever it says.
+    const bool cut = st.st_size > newSize || write.place.remote;
+    if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || ::fsync(fd) != 0)
         throwWriteFailure(errno);
     return write.stamp(fd);
 }
 
 FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
 {
-    prepareInPlace(write, fd, st);
+    checkInPlace(write, st);
     return overwrite(write, fd, st);
 }
 
@@ -408,14 +409,14 @@ FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
     cleaningUp(copy, [&] {
         if (!writeAll(copy.fd(), write.bytes, 0) || ::fsync(copy.fd()) != 0)
             throwWriteFailure(errno);
-        prepareInPlace(write, fd, st);
+        checkInPlace(write, st);
     });
     FileStamp written;
     try {
         written = overwrite(write, fd, st);
     } catch (Exception& failure) {
-        copy.keep();
         failure.addNote(completeCopyNote(copy.path()));
+        copy.keep();
         throw;
     }
     copy.discard();

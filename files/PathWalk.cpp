@@ -280,12 +280,22 @@ int openEntry(const Place& place, int flags, bool* stale)
     if (probe < 0)
         return probe;
     ::close(probe);
-    const int fd = ::openat(place.folder.get(), place.leaf.constData(), flags | O_DIRECT);
-    if (fd >= 0 || errno != EINVAL)
+    int fd = ::openat(place.folder.get(), place.leaf.constData(), flags | O_DIRECT);
+    if (fd < 0 && errno == EINVAL) {
+        if (stale)
+            *stale = true;
+        fd = ::openat(place.folder.get(), place.leaf.constData(), flags);
+    }
+    if (fd < 0)
         return fd;
-    if (stale)
-        *stale = true;
-    return ::openat(place.folder.get(), place.leaf.constData(), flags);
+    // A direct read that comes up short of the size the kernel still believes goes on from the
+    // cached pages: those go first, and the size is asked for again where the server tells.
+    struct statx sx
+    {
+    };
+    ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    return fd;
 }
 
 } // namespace platform::detail

@@ -198,10 +198,11 @@ TEST_F(Links, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 EXPECT_EQ(QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt,
                           place.writesTheTarget ? std::optional(Written) : before);
             } else {
-                EXPECT_EQ(got, QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
-                                   .arg(name, target,
-                                        before ? QStringLiteral("das Ziel gehört nicht nobody")
-                                               : QStringLiteral("das Ziel gibt es nicht")));
+                EXPECT_EQ(got,
+                          QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
+                              .arg(name, target,
+                                   before ? QStringLiteral("das Ziel gehört nicht nobody")
+                                          : QStringLiteral("das Ziel gibt es nicht")));
                 EXPECT_EQ(QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt,
                           before);
                 EXPECT_EQ(entries(folder.file("root-only")), QStringList{"secret"});

@@ -1,0 +1,420 @@
+// The file layer on a mounted folder whose attributes are stale or missing and whose server fails
+// or goes: a FUSE file system of the tests' own (fake_mount.cpp) over a backing folder, whose
+// bytes every row checks.
+
+#include "TestSupport.h"
+
+#include "Exceptions.h"
+#include "FileIO.h"
+#include "FileRecord.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace platform;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr unsigned long FuseMagic = 0x65735546;
+
+QByteArray path(const QString& fileName)
+{
+    return QFile::encodeName(fileName);
+}
+
+bool isFuse(const QString& folder)
+{
+    struct statfs fs
+    {
+    };
+    return ::statfs(path(folder).constData(), &fs) == 0 &&
+           static_cast<unsigned long>(fs.f_type) == FuseMagic;
+}
+
+// The file system over `mounted`, showing `backing`, steered through a control file.
+class FakeMount
+{
+public:
+    FakeMount(const QString& backing, const QString& mounted, const QString& control)
+        : m_mounted(path(mounted)), m_control(control)
+    {
+#ifndef PFW_FAKE_MOUNT
+        m_failure = QStringLiteral("libfuse3-dev was missing when the tests were built");
+        return;
+#else
+        if (::geteuid() != 0) {
+            m_failure = QStringLiteral("mounting a FUSE file system needs root here");
+            return;
+        }
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            m_failure = QStringLiteral("no /dev/fuse to mount with: %1").arg(std::strerror(errno));
+            return;
+        }
+        set({});
+        const QByteArray program = PFW_FAKE_MOUNT;
+        const QByteArray backingPath = path(backing);
+        const QByteArray controlPath = path(control);
+        const char* arguments[] = {program.constData(),
+                                   backingPath.constData(),
+                                   controlPath.constData(),
+                                   m_mounted.constData(),
+                                   "-f",
+                                   "-s",
+                                   nullptr};
+        if (::posix_spawn(&m_daemon, program.constData(), nullptr, nullptr,
+                          const_cast<char* const*>(arguments), environ) != 0) {
+            m_failure = QStringLiteral("the file system would not start");
+            m_daemon = -1;
+            return;
+        }
+        for (int wait = 0; wait < 500 && !isFuse(mounted); ++wait) {
+            int status = 0;
+            if (::waitpid(m_daemon, &status, WNOHANG) == m_daemon) {
+                m_daemon = -1;
+                m_failure = QStringLiteral("the file system could not mount (fuse3 missing?)");
+                return;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        if (!isFuse(mounted))
+            m_failure = QStringLiteral("the file system did not mount in time");
+#endif
+    }
+    ~FakeMount()
+    {
+        detach();
+        if (m_daemon > 0) {
+            ::kill(m_daemon, SIGTERM);
+            ::waitpid(m_daemon, nullptr, 0);
+        }
+    }
+    FakeMount(const FakeMount&) = delete;
+    FakeMount& operator=(const FakeMount&) = delete;
+
+    const QString& failure() const
+    {
+        return m_failure;
+    }
+
+    void set(std::initializer_list<const char*> lines)
+    {
+        QByteArray text;
+        for (const char* line : lines)
+            text += QByteArray(line) + '\n';
+        writeBytes(m_control, text);
+    }
+    // The server's end of the connection dies; the mount stays and answers ENOTCONN.
+    void killServer()
+    {
+        ::kill(m_daemon, SIGKILL);
+        ::waitpid(m_daemon, nullptr, 0);
+        m_daemon = -1;
+    }
+    // Unmounted lazily, as `fusermount3 -u -z` does: the mount point is an empty folder again.
+    void detach()
+    {
+        if (!m_detached)
+            ::umount2(m_mounted.constData(), MNT_DETACH);
+        m_detached = true;
+    }
+
+private:
+    QByteArray m_mounted;
+    QString m_control;
+    QString m_failure;
+    pid_t m_daemon = -1;
+    bool m_detached = false;
+};
+
+const QByteArray Old = "anna:1\r\nbert:2\r\n";
+
+class Mounted : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(backing);
+        QDir().mkpath(mounted);
+        mount.emplace(backing, mounted, folder.file("control"));
+        if (!mount->failure().isEmpty())
+            GTEST_SKIP() << mount->failure().toStdString();
+    }
+    void TearDown() override { mount.reset(); }
+
+    // The file as the loaded one, read through the mount once more so that the kernel keeps its
+    // pages, and its attributes frozen from here on, as a client's cache keeps them.
+    void loadOld(FileRecord& record)
+    {
+        writeBytes(backing + "/.htpasswd", Old);
+        ASSERT_EQ(record.load(name), Old);
+        ASSERT_EQ(readBytes(name), Old);
+        mount->set({"stale"});
+    }
+
+    ScratchFolder folder;
+    const QString backing = folder.file("backing");
+    const QString mounted = folder.file("site");
+    const QString name = mounted + "/.htpasswd";
+    std::optional<FakeMount> mount;
+};
+
+struct stat statOf(const QString& fileName)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
+    return st;
+}
+
+void putTimesBack(const QString& fileName, const struct stat& st)
+{
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path(fileName).constData(), times, 0), 0);
+}
+
+struct OutsideChange
+{
+    const char* name;
+    QByteArray after;
+    bool putsTheTimeBack;
+    bool byRename;
+};
+
+const OutsideChange outsideChanges[] = {
+    {"a user added", Old + "emil:3\r\n", false, false},
+    {"a user removed", "anna:1\r\n", false, false},
+    {"a password replaced at the same size, the mtime put back", "anna:1\r\nbert:9\r\n", true,
+     false},
+    {"the file replaced by a rename, the mtime put back", "anna:1\r\ncarl:2\r\n", true, true},
+};
+
+} // namespace
+
+TEST_F(Mounted, AnOutsideChangeIsSeenPastStaleAttributesAndCachedPages)
+{
+    for (const OutsideChange& change : outsideChanges) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (yes ? ", then reloaded" : ", answered no"));
+            mount->set({});
+            FileRecord record;
+            loadOld(record);
+            const FileRecord::Status agreed = record.status(name);
+            ASSERT_EQ(agreed.change, FileRecord::Change::None);
+            EXPECT_FALSE(agreed.mayBeStale);
+
+            const QString file = backing + "/.htpasswd";
+            const struct stat before = statOf(file);
+            if (change.byRename) {
+                writeBytes(backing + "/new", change.after);
+                ASSERT_EQ(::rename(path(backing + "/new").constData(), path(file).constData()), 0);
+            } else {
+                writeBytes(file, change.after);
+            }
+            if (change.putsTheTimeBack)
+                putTimesBack(file, before);
+
+            EXPECT_NE(record.status(name).change, FileRecord::Change::None);
+            EXPECT_THROW(record.write(name, Old + "ours:4\r\n", agreed), EFileChanged);
+            EXPECT_THROW(writeFileSafely(name, "ours:4\r\n", agreed.now), EFileChanged);
+            if (yes) {
+                // The command goes on with the file as it is now.
+                const QByteArray now = record.load(name);
+                EXPECT_EQ(now, change.after);
+                record.write(name, now + "ours:4\r\n", record.status(name));
+                EXPECT_EQ(readBytes(file), change.after + "ours:4\r\n");
+            } else {
+                EXPECT_EQ(readBytes(file), change.after);
+            }
+            EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        }
+    }
+}
+
+TEST_F(Mounted, AnUnchangedFileIsWrittenInPlaceThroughACopy)
+{
+    FileRecord record;
+    loadOld(record);
+    const ino_t inode = statOf(backing + "/.htpasswd").st_ino;
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old + "ours:4\r\n");
+    EXPECT_EQ(statOf(backing + "/.htpasswd").st_ino, inode);
+    EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+    // Our own write is the record now: the next one goes through without a question.
+    EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
+    record.write(name, "anna:1\r\n", record.status(name));
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), "anna:1\r\n");
+}
+
+TEST_F(Mounted, WhatTheMountCannotShowIsKept)
+{
+    const QString file = backing + "/.htpasswd";
+    writeBytes(file, Old);
+    QDir().mkpath(backing + "/elsewhere");
+    ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
+    const QString noteFailure = setAttribute(file, "user.note", "Vereinsseite");
+    if (!noteFailure.isEmpty())
+        GTEST_SKIP() << "the backing folder keeps no attributes: " << noteFailure.toStdString();
+    const QByteArray acl = posixAcl({{AclTag::UserObj, 6},
+                                     {AclTag::User, 4, 65534},
+                                     {AclTag::GroupObj, 4},
+                                     {AclTag::Mask, 4},
+                                     {AclTag::Other, 0}});
+    ASSERT_EQ(setAttribute(file, "system.posix_acl_access", acl), QString());
+    const std::optional<QByteArray> aclKept = attribute(file, "system.posix_acl_access");
+    mount->set({"no-attr"});
+
+    FileRecord record;
+    ASSERT_EQ(record.load(name), Old);
+    ASSERT_EQ(statOf(name).st_nlink, nlink_t(1)); // what the client sees
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+
+    EXPECT_EQ(readBytes(file), Old + "ours:4\r\n");
+    EXPECT_EQ(readBytes(backing + "/elsewhere/link"), Old + "ours:4\r\n");
+    EXPECT_EQ(statOf(file).st_nlink, nlink_t(2));
+    EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
+    EXPECT_EQ(attribute(file, "system.posix_acl_access"), aclKept);
+    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
+}
+
+TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
+{
+    const QString file = backing + "/.htpasswd";
+    const QByteArray ours = Old + "ours:4\r\n";
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> fault;
+        // The message after "E/A-Fehler 5"; %1 is the copy left beside the file.
+        const char* note;
+        QByteArray copy; // what the copy left holds; empty: none is left
+    };
+    const Case cases[] = {
+        {"the file itself takes no byte",
+         {"fail-write .htpasswd"},
+         ". Der neue Inhalt steht vollständig in %1.",
+         ours},
+        {"the copy takes no byte", {"fail-write .htpasswd."}, "", {}},
+        {"the copy takes no byte and cannot be removed",
+         {"fail-write .htpasswd.", "fail-unlink"},
+         ". Die temporäre Datei %1 konnte nicht entfernt werden.",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount->set({});
+        for (const QString& entry : entries(backing))
+            QFile::remove(backing + '/' + entry);
+        FileRecord record;
+        writeBytes(file, Old);
+        ASSERT_EQ(record.load(name), Old);
+        mount->set(c.fault);
+        QString message;
+        try {
+            record.write(name, ours, record.status(name));
+            ADD_FAILURE() << "wrote";
+        } catch (const EInOutError& failure) {
+            message = failure.message();
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(file), Old);
+        const QStringList left = entries(backing).filter(QRegularExpression("^\\.htpasswd\\."));
+        if (QByteArray(c.note).isEmpty()) {
+            EXPECT_EQ(message, "E/A-Fehler 5");
+            EXPECT_EQ(left, QStringList());
+        } else {
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_EQ(message, QStringLiteral("E/A-Fehler 5") +
+                                   QString::fromUtf8(c.note).arg(mounted + '/' + left.front()));
+            EXPECT_EQ(readBytes(backing + '/' + left.front()), c.copy);
+        }
+        // The record still knows the old file: a later save goes through.
+        record.write(name, ours, record.status(name));
+        EXPECT_EQ(readBytes(file), ours);
+    }
+}
+
+TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FakeMount&)> loseIt;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the server fails", [](FakeMount& mount) { mount.set({"fail-all"}); },
+         "Ein-/Ausgabefehler"},
+        {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
+         "Verbindung unterbrochen"},
+        {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
+         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount.reset();
+        mount.emplace(backing, mounted, folder.file("control"));
+        ASSERT_EQ(mount->failure(), QString());
+        FileRecord record;
+        writeBytes(backing + "/.htpasswd", Old);
+        ASSERT_EQ(record.load(name), Old);
+        const FileRecord::Status agreed = record.status(name);
+        c.loseIt(*mount);
+
+        const QString unreachable =
+            QStringLiteral("Datei %1 ist nicht erreichbar: %2").arg(name, c.reason);
+        for (const auto& step : std::initializer_list<std::function<void()>>{
+                 [&] { record.status(name); }, [&] { record.write(name, "ours:4\r\n", agreed); },
+                 [&] { writeFileSafely(name, "ours:4\r\n", agreed.now); }}) {
+            try {
+                step();
+                ADD_FAILURE() << "went through";
+            } catch (const EFileUnreachable& failure) {
+                EXPECT_EQ(failure.message(), unreachable);
+            }
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old);
+        EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        if (!isFuse(mounted)) {
+            EXPECT_EQ(entries(mounted), QStringList());
+        }
+    }
+}
+
+TEST_F(Mounted, AMountThatRefusesDirectReadsSaysItMayBeStale)
+{
+    writeBytes(backing + "/.htpasswd", Old);
+    FileRecord record;
+    mount->set({"no-direct"});
+    ASSERT_EQ(record.load(name), Old);
+    EXPECT_TRUE(record.mayBeStale(name));
+    EXPECT_TRUE(record.status(name).mayBeStale);
+
+    mount->set({});
+    ASSERT_EQ(record.load(name), Old);
+    EXPECT_FALSE(record.mayBeStale(name));
+    // A local file is never stale.
+    writeBytes(folder.file("local"), Old);
+    record.load(folder.file("local"));
+    EXPECT_FALSE(record.mayBeStale(folder.file("local")));
+    EXPECT_FALSE(stampOf(folder.file("local")).remote);
+    EXPECT_TRUE(stampOf(name).remote);
+}
