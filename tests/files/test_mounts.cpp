@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -18,13 +19,16 @@
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 using namespace testing_support;
@@ -417,4 +421,174 @@ TEST_F(Mounted, AMountThatRefusesDirectReadsSaysItMayBeStale)
     EXPECT_FALSE(record.mayBeStale(folder.file("local")));
     EXPECT_FALSE(stampOf(folder.file("local")).remote);
     EXPECT_TRUE(stampOf(name).remote);
+}
+
+namespace {
+
+pid_t spawn(const QStringList& arguments)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char*> pointers;
+    for (QByteArray& argument : bytes)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t child = -1;
+    if (::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ) != 0)
+        return -1;
+    return child;
+}
+
+bool runs(const QStringList& arguments)
+{
+    const pid_t child = spawn(arguments);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+quint16 freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+bool answers(quint16 port)
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool connected =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return connected;
+}
+
+// sshfs at its default options against an sshd of the test's own on 127.0.0.1.
+class Sshfs
+{
+public:
+    Sshfs(const QString& work, const QString& backing, const QString& mounted)
+        : m_mounted(path(mounted))
+    {
+        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            m_failure = QStringLiteral("mounting needs root and /dev/fuse");
+            return;
+        }
+        if (!QFile::exists("/usr/sbin/sshd") ||
+            !runs({"sh", "-c", "command -v sshfs ssh-keygen >/dev/null"})) {
+            m_failure = QStringLiteral("sshfs or openssh-server is not installed");
+            return;
+        }
+        // sshd insists on its privilege separation folder.
+        if (!QFile::exists("/run/sshd") && QDir().mkpath("/run/sshd"))
+            m_madeRunFolder = true;
+        const QString key = work + "/user";
+        if (!runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", work + "/host"}) ||
+            !runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key}) ||
+            !QFile::copy(key + ".pub", work + "/authorized_keys")) {
+            m_failure = QStringLiteral("no keys for sshd");
+            return;
+        }
+        const quint16 port = freePort();
+        writeBytes(work + "/sshd_config",
+                   QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\n"
+                                  "AuthorizedKeysFile %2/authorized_keys\nStrictModes no\n"
+                                  "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                                  "KbdInteractiveAuthentication no\nUsePAM no\nPidFile none\n"
+                                  "Subsystem sftp internal-sftp\n")
+                       .arg(port)
+                       .arg(work)
+                       .toUtf8());
+        m_sshd =
+            spawn({"/usr/sbin/sshd", "-D", "-E", work + "/sshd.log", "-f", work + "/sshd_config"});
+        for (int wait = 0; wait < 300 && !answers(port); ++wait)
+            std::this_thread::sleep_for(10ms);
+        m_sshfs = spawn({"sshfs", "-f", "-p", QString::number(port), "-o",
+                         "IdentityFile=" + key +
+                             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
+                             "LogLevel=ERROR",
+                         "root@127.0.0.1:" + backing, mounted});
+        for (int wait = 0; wait < 500 && !isFuse(mounted); ++wait)
+            std::this_thread::sleep_for(10ms);
+        if (!isFuse(mounted))
+            m_failure = QStringLiteral("sshfs did not mount");
+    }
+    ~Sshfs()
+    {
+        ::umount2(m_mounted.constData(), MNT_DETACH);
+        for (const pid_t child : {m_sshfs, m_sshd}) {
+            if (child > 0) {
+                ::kill(child, SIGTERM);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        if (m_madeRunFolder)
+            QDir().rmdir("/run/sshd");
+    }
+    Sshfs(const Sshfs&) = delete;
+    Sshfs& operator=(const Sshfs&) = delete;
+
+    const QString& failure() const { return m_failure; }
+
+private:
+    QByteArray m_mounted;
+    QString m_failure;
+    pid_t m_sshd = -1;
+    pid_t m_sshfs = -1;
+    bool m_madeRunFolder = false;
+};
+
+} // namespace
+
+TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
+{
+    ScratchFolder folder;
+    const QString backing = folder.file("server");
+    const QString mounted = folder.file("site");
+    QDir().mkpath(backing);
+    QDir().mkpath(mounted);
+    const QString file = backing + "/.htpasswd";
+    const QString name = mounted + "/.htpasswd";
+    writeBytes(file, Old);
+    QDir().mkpath(backing + "/elsewhere");
+    ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
+    const bool noted = setAttribute(file, "user.note", "Vereinsseite").isEmpty();
+    const Sshfs sshfs(folder.path(), backing, mounted);
+    if (!sshfs.failure().isEmpty())
+        GTEST_SKIP() << sshfs.failure().toStdString();
+
+    FileRecord record;
+    ASSERT_EQ(record.load(name), Old);
+    const FileRecord::Status agreed = record.status(name);
+    ASSERT_EQ(agreed.change, FileRecord::Change::None);
+    // carl's password comes back as an old copy would bring it: same size, the old time.
+    const struct stat before = statOf(file);
+    writeBytes(file, "anna:1\r\nbert:9\r\n");
+    putTimesBack(file, before);
+    EXPECT_EQ(record.status(name).change, FileRecord::Change::Edited);
+    EXPECT_THROW(record.write(name, Old + "ours:4\r\n", agreed), EFileChanged);
+    EXPECT_EQ(readBytes(file), "anna:1\r\nbert:9\r\n");
+
+    const QByteArray now = record.load(name);
+    ASSERT_EQ(now, "anna:1\r\nbert:9\r\n");
+    record.write(name, now + "ours:4\r\n", record.status(name));
+    EXPECT_EQ(readBytes(file), "anna:1\r\nbert:9\r\nours:4\r\n");
+    EXPECT_EQ(readBytes(backing + "/elsewhere/link"), readBytes(file));
+    if (noted) {
+        EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
+    }
+    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
 }
