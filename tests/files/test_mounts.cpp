@@ -403,6 +403,21 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
     }
 }
 
+TEST_F(Mounted, NothingOfTheFileLayerKeepsTheMountBusy)
+{
+    FileRecord record;
+    writeBytes(backing + "/.htpasswd", Old);
+    ASSERT_EQ(record.load(name), Old);
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+    setWorkingFolder(mounted);
+    EXPECT_TRUE(fileExists(".htpasswd"));
+    // A plain unmount, not a lazy one: it fails while any descriptor or the current directory
+    // is inside.
+    EXPECT_EQ(::umount2(path(mounted).constData(), 0), 0) << std::strerror(errno);
+    setWorkingFolder(QString());
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old + "ours:4\r\n");
+}
+
 TEST_F(Mounted, AMountThatRefusesDirectReadsSaysItMayBeStale)
 {
     writeBytes(backing + "/.htpasswd", Old);
