@@ -29,13 +29,6 @@ bool deniedOrBroken(int error)
     return error == EACCES || error == EPERM || error == EIO;
 }
 
-[[noreturn]] void throwWriteFailure(int error)
-{
-    if (error == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT)
-        throw EWriteError();
-    throw EInOutError(error);
-}
-
 using detail::Descriptor;
 using detail::Place;
 
@@ -62,6 +55,16 @@ bool unreachable(int error)
     default:
         return false;
     }
+}
+
+// A connection lost midway is named as such, with the file.
+[[noreturn]] void throwWriteFailure(int error, const QString& fileName)
+{
+    if (error == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT)
+        throw EWriteError();
+    if (unreachable(error))
+        throw EFileUnreachable(fileName, error);
+    throw EInOutError(error);
 }
 
 // Why a name could not be examined, where a missing file is not the reason: such a name is
@@ -267,7 +270,7 @@ bool takeOver(int fd, int source, const struct stat& original)
 }
 
 // Room for the new size before the first byte is overwritten, or an exception.
-void reserve(int fd, off_t oldSize, off_t newSize)
+void reserve(int fd, off_t oldSize, off_t newSize, const QString& fileName)
 {
     if (newSize == 0)
         return;
@@ -277,7 +280,7 @@ void reserve(int fd, off_t oldSize, off_t newSize)
     if (result == 0)
         return;
     if (errno != EOPNOTSUPP && errno != ENOSYS)
-        throwWriteFailure(errno);
+        throwWriteFailure(errno, fileName);
     if (newSize <= oldSize)
         return;
     static const char Zeros[65536] = {};
@@ -286,8 +289,8 @@ void reserve(int fd, off_t oldSize, off_t newSize)
         if (!writeAll(fd, piece, at)) {
             const int error = errno;
             if (::ftruncate(fd, oldSize) != 0)
-                throw EInOutError(errno);
-            throwWriteFailure(error);
+                throwWriteFailure(errno == ENOSPC ? EIO : errno, fileName);
+            throwWriteFailure(error, fileName);
         }
     }
 }
@@ -333,7 +336,7 @@ FileStamp writeNewFile(const Write& write)
     }
     cleaningUp(file, [&] {
         if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
-            throwWriteFailure(errno);
+            throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (!file.moveTo(write.expected.has_value())) {
             if (errno == EEXIST)
@@ -358,14 +361,14 @@ std::optional<FileStamp> replaceByRename(const Write& write, int original, const
         return std::nullopt;
     const bool moved = cleaningUp(file, [&] {
         if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
-            throwWriteFailure(errno);
+            throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (file.moveTo(false))
             return true;
         // A sticky folder refuses the rename over another user's file with one of these.
         if (errno == EPERM || errno == EACCES || errno == EBUSY)
             return false;
-        throwWriteFailure(errno);
+        throwWriteFailure(errno, write.fileName);
     });
     if (!moved)
         return std::nullopt;
@@ -385,11 +388,11 @@ void checkInPlace(const Write& write, const struct stat& st)
 FileStamp overwrite(const Write& write, int fd, const struct stat& st)
 {
     const auto newSize = off_t(write.bytes.size());
-    reserve(fd, st.st_size, newSize);
+    reserve(fd, st.st_size, newSize, write.fileName);
     // A remote file system's size may be stale: cut whatever it says.
     const bool cut = st.st_size > newSize || write.place.remote;
     if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || ::fsync(fd) != 0)
-        throwWriteFailure(errno);
+        throwWriteFailure(errno, write.fileName);
     return write.stamp(fd);
 }
 
@@ -408,7 +411,7 @@ FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
         return writeInPlace(write, fd, st);
     cleaningUp(copy, [&] {
         if (!writeAll(copy.fd(), write.bytes, 0) || ::fsync(copy.fd()) != 0)
-            throwWriteFailure(errno);
+            throwWriteFailure(errno, write.fileName);
         checkInPlace(write, st);
     });
     FileStamp written;

@@ -172,7 +172,8 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
                 place.folder = openRoot();
                 place.folderPath.clear();
             }
-            // The text's own last part stands for the name's from here on.
+            // Only the name's own link counts as the name's; the parts of its text are walked
+            // like any other.
             prepend(todo, text, false);
             if (todo.isEmpty())
                 todo.append({".", false});

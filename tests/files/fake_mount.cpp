@@ -8,6 +8,7 @@
 //   fail-unlink  removing a file fails with EIO
 //   fail-write N writing, cutting and syncing a file named N, or starting with N when N ends in
 //                ".", fail with EIO
+//   drop-write N the same with ENOTCONN: the connection drops while the file is written
 // The kernel keeps attributes 20 s and pages across opens, so only a read past the cache sees a
 // change made in the backing folder.
 
@@ -41,6 +42,7 @@ struct Mode
     bool failAll = false;
     bool failUnlink = false;
     std::string failWrite;
+    int failWriteWith = EIO;
 };
 
 Mode mode()
@@ -66,6 +68,10 @@ Mode mode()
             m.failUnlink = true;
         else if (text.rfind("fail-write ", 0) == 0)
             m.failWrite = text.substr(11);
+        else if (text.rfind("drop-write ", 0) == 0) {
+            m.failWrite = text.substr(11);
+            m.failWriteWith = ENOTCONN;
+        }
     }
     std::fclose(file);
     return m;
@@ -76,17 +82,18 @@ std::string real(const char* path)
     return backing + path;
 }
 
-bool writeFails(const Mode& m, const char* path)
+// The error a write to the path fails with, 0 where it goes through.
+int writeFails(const Mode& m, const char* path)
 {
     if (m.failAll)
-        return true;
+        return EIO;
     if (m.failWrite.empty())
-        return false;
+        return 0;
     const char* slash = std::strrchr(path, '/');
     const std::string name = slash ? slash + 1 : path;
-    if (m.failWrite.back() == '.')
-        return name.rfind(m.failWrite, 0) == 0;
-    return name == m.failWrite;
+    const bool matches =
+        m.failWrite.back() == '.' ? name.rfind(m.failWrite, 0) == 0 : name == m.failWrite;
+    return matches ? m.failWriteWith : 0;
 }
 
 // What the mount saw last of a path; our own changes through the mount refresh it, as a client's
@@ -177,8 +184,8 @@ int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* f
 
 int write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
 {
-    if (writeFails(mode(), path))
-        return -EIO;
+    if (const int error = writeFails(mode(), path))
+        return -error;
     const int done = result(int(::pwrite(int(fi->fh), buffer, size, offset)));
     refresh(path);
     return done;
@@ -186,8 +193,8 @@ int write(const char* path, const char* buffer, size_t size, off_t offset, fuse_
 
 int truncate(const char* path, off_t size, fuse_file_info* fi)
 {
-    if (writeFails(mode(), path))
-        return -EIO;
+    if (const int error = writeFails(mode(), path))
+        return -error;
     const int done =
         result(fi ? ::ftruncate(int(fi->fh), size) : ::truncate(real(path).c_str(), size));
     refresh(path);
@@ -196,8 +203,8 @@ int truncate(const char* path, off_t size, fuse_file_info* fi)
 
 int fsync(const char* path, int, fuse_file_info* fi)
 {
-    if (writeFails(mode(), path))
-        return -EIO;
+    if (const int error = writeFails(mode(), path))
+        return -error;
     return result(::fsync(int(fi->fh)));
 }
 

@@ -306,19 +306,25 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
     {
         const char* name;
         std::initializer_list<const char*> fault;
-        // The message after "E/A-Fehler 5"; %1 is the copy left beside the file.
-        const char* note;
-        QByteArray copy; // what the copy left holds; empty: none is left
+        // The message; %1 is the copy left beside the file.
+        QString message;
+        std::optional<QByteArray> copy; // what the copy left holds
     };
     const Case cases[] = {
         {"the file itself takes no byte",
          {"fail-write .htpasswd"},
-         ". Der neue Inhalt steht vollständig in %1.",
+         "E/A-Fehler 5. Der neue Inhalt steht vollständig in %1.",
          ours},
-        {"the copy takes no byte", {"fail-write .htpasswd."}, "", {}},
+        {"the connection drops while the file is written",
+         {"drop-write .htpasswd"},
+         "Datei " + name +
+             " ist nicht erreichbar: Verbindung unterbrochen. Der neue Inhalt steht vollständig "
+             "in %1.",
+         ours},
+        {"the copy takes no byte", {"fail-write .htpasswd."}, "E/A-Fehler 5", std::nullopt},
         {"the copy takes no byte and cannot be removed",
          {"fail-write .htpasswd.", "fail-unlink"},
-         ". Die temporäre Datei %1 konnte nicht entfernt werden.",
+         "E/A-Fehler 5. Die temporäre Datei %1 konnte nicht entfernt werden.",
          ""},
     };
     for (const Case& c : cases) {
@@ -334,20 +340,19 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
         try {
             record.write(name, ours, record.status(name));
             ADD_FAILURE() << "wrote";
-        } catch (const EInOutError& failure) {
+        } catch (const Exception& failure) {
             message = failure.message();
         }
         mount->set({});
         EXPECT_EQ(readBytes(file), Old);
         const QStringList left = entries(backing).filter(QRegularExpression("^\\.htpasswd\\."));
-        if (QByteArray(c.note).isEmpty()) {
-            EXPECT_EQ(message, "E/A-Fehler 5");
+        if (!c.copy) {
+            EXPECT_EQ(message, c.message);
             EXPECT_EQ(left, QStringList());
         } else {
             ASSERT_EQ(left.size(), 1);
-            EXPECT_EQ(message, QStringLiteral("E/A-Fehler 5") +
-                                   QString::fromUtf8(c.note).arg(mounted + '/' + left.front()));
-            EXPECT_EQ(readBytes(backing + '/' + left.front()), c.copy);
+            EXPECT_EQ(message, c.message.arg(mounted + '/' + left.front()));
+            EXPECT_EQ(readBytes(backing + '/' + left.front()), *c.copy);
         }
         // The record still knows the old file: a later save goes through.
         record.write(name, ours, record.status(name));
