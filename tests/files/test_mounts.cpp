@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "Exceptions.h"
+#include "FakeMount.h"
 #include "FileIO.h"
 #include "FileRecord.h"
 #include "TestFiles.h"
@@ -36,116 +37,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr unsigned long FuseMagic = 0x65735546;
-
 QByteArray path(const QString& fileName)
 {
     return QFile::encodeName(fileName);
 }
-
-bool isFuse(const QString& folder)
-{
-    struct statfs fs
-    {
-    };
-    return ::statfs(path(folder).constData(), &fs) == 0 &&
-           static_cast<unsigned long>(fs.f_type) == FuseMagic;
-}
-
-// The file system over `mounted`, showing `backing`, steered through a control file.
-class FakeMount
-{
-public:
-    FakeMount(const QString& backing, const QString& mounted, const QString& control)
-        : m_mounted(path(mounted)), m_control(control)
-    {
-#ifndef PFW_FAKE_MOUNT
-        m_failure = QStringLiteral("libfuse3-dev was missing when the tests were built");
-        return;
-#else
-        if (::geteuid() != 0) {
-            m_failure = QStringLiteral("mounting a FUSE file system needs root here");
-            return;
-        }
-        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_failure = QStringLiteral("no /dev/fuse to mount with: %1").arg(std::strerror(errno));
-            return;
-        }
-        set({});
-        const QByteArray program = PFW_FAKE_MOUNT;
-        const QByteArray backingPath = path(backing);
-        const QByteArray controlPath = path(control);
-        const char* arguments[] = {program.constData(),
-                                   backingPath.constData(),
-                                   controlPath.constData(),
-                                   m_mounted.constData(),
-                                   "-f",
-                                   "-s",
-                                   nullptr};
-        if (::posix_spawn(&m_daemon, program.constData(), nullptr, nullptr,
-                          const_cast<char* const*>(arguments), environ) != 0) {
-            m_failure = QStringLiteral("the file system would not start");
-            m_daemon = -1;
-            return;
-        }
-        for (int wait = 0; wait < 500 && !isFuse(mounted); ++wait) {
-            int status = 0;
-            if (::waitpid(m_daemon, &status, WNOHANG) == m_daemon) {
-                m_daemon = -1;
-                m_failure = QStringLiteral("the file system could not mount (fuse3 missing?)");
-                return;
-            }
-            std::this_thread::sleep_for(10ms);
-        }
-        if (!isFuse(mounted))
-            m_failure = QStringLiteral("the file system did not mount in time");
-#endif
-    }
-    ~FakeMount()
-    {
-        detach();
-        if (m_daemon > 0) {
-            ::kill(m_daemon, SIGTERM);
-            ::waitpid(m_daemon, nullptr, 0);
-        }
-    }
-    FakeMount(const FakeMount&) = delete;
-    FakeMount& operator=(const FakeMount&) = delete;
-
-    const QString& failure() const
-    {
-        return m_failure;
-    }
-
-    void set(std::initializer_list<const char*> lines)
-    {
-        QByteArray text;
-        for (const char* line : lines)
-            text += QByteArray(line) + '\n';
-        writeBytes(m_control, text);
-    }
-    // The server's end of the connection dies; the mount stays and answers ENOTCONN.
-    void killServer()
-    {
-        ::kill(m_daemon, SIGKILL);
-        ::waitpid(m_daemon, nullptr, 0);
-        m_daemon = -1;
-    }
-    // Unmounted lazily, as `fusermount3 -u -z` does: the mount point is an empty folder again.
-    void detach()
-    {
-        if (!m_detached)
-            ::umount2(m_mounted.constData(), MNT_DETACH);
-        m_detached = true;
-    }
-
-private:
-    QByteArray m_mounted;
-    QString m_control;
-    QString m_failure;
-    pid_t m_daemon = -1;
-    bool m_detached = false;
-};
 
 const QByteArray Old = "anna:1\r\nbert:2\r\n";
 
