@@ -200,3 +200,72 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
         }
     }
 }
+
+TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FakeMount&)> loseIt;
+        const char* reason;
+    } losses[] = {
+        {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
+        {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
+         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+    };
+    const struct
+    {
+        const char* name;
+        Place place;
+    } places[] = {{"add", Place::Add}, {"save", Place::Save}, {"editor save", Place::EditorSave}};
+    for (const auto& loss : losses) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(place.name) + ", " + loss.name);
+            mount.reset();
+            mount.emplace(backing(), mounted(), folder->file("control"));
+            ASSERT_EQ(mount->failure(), QString());
+            dialogs.clear();
+            const bool editor = place.place == Place::EditorSave;
+            const QString leaf = editor ? ".htaccess" : ".htpasswd";
+            const QString target = mounted() + '/' + leaf;
+            writeBytes(backing() + '/' + leaf, Loaded);
+            if (editor) {
+                dialogs.pickFile(target);
+                window().SpeedButton2Click();
+                window().flatmemo->moveCursor(QTextCursor::End);
+                QTest::keyClicks(window().flatmemo, "Require valid-user");
+            } else {
+                openPasswordFile(target);
+            }
+            loss.loseIt(*mount);
+
+            switch (place.place) {
+            case Place::Add:
+                window().neu->click();
+                window().benutzer->setText("neu");
+                window().passwort->setText("geheim");
+                window().ok_button->click();
+                break;
+            case Place::Save:
+                window().speichern->click();
+                break;
+            default:
+                window().SpeedButton3->click();
+                break;
+            }
+            // Nothing asks to make the file again, and nothing is made.
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
+            EXPECT_EQ(messages().size() + errors().size(), 1)
+                << (messages() + errors()).join('|').toStdString();
+            if (place.place == Place::Add) {
+                EXPECT_EQ(errors(), QStringList{QStringLiteral("Datei %1 ist nicht erreichbar: %2.")
+                                                    .arg(target, loss.reason)});
+            }
+            EXPECT_EQ(readBytes(backing() + '/' + leaf), Loaded);
+            if (!isFuse(mounted())) {
+                EXPECT_EQ(entries(mounted()), QStringList());
+            }
+            QFile::remove(backing() + '/' + leaf);
+        }
+    }
+}
