@@ -86,7 +86,8 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 // - On a remote file system an existing file is never renamed over: the writer cannot see every
 //   attribute, ACL and hard link there. The whole new content goes to a copy beside the file
 //   first (synced), then into the file in place, then the copy goes. A failure while the file is
-//   overwritten leaves the copy, and the message names it (completeCopyNote).
+//   overwritten leaves the copy, and the message names it (completeCopyNote). Where the folder
+//   takes no new file, the file is written in place without a copy, as on a local disk.
 // A failure that leaves a temporary file it cannot remove names it in the message.
 //
 // With an expected stamp, the file on disk is compared with it just before the rename or the
