@@ -38,8 +38,9 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         return std::move(file.bytes);
     } catch (const Exception& failure) {
         // A name that holds no file is recorded as free; anything else, a file too large to be
-        // read, a link not followed or a folder out of reach, as not loaded.
-        const FileStamp now = stampOf(fileName);
+        // read (so not read here either), a link not followed or a folder out of reach, as not
+        // loaded.
+        const FileStamp now = detail::examine(fileName, false);
         if (now.exists || now.error != 0) {
             loadFailed(fileName, failure.message());
         } else {
@@ -82,8 +83,10 @@ FileRecord::Status FileRecord::status(const QString& fileName) const
         checkReachable(fileName, now, std::nullopt);
         return {now.exists ? Change::Unknown : Change::None, now, now.mayBeStale};
     }
-    if (!m_stamp)
+    if (!m_stamp) {
+        checkReachable(fileName, detail::examine(fileName, false), std::nullopt);
         return {Change::NotLoaded, {}};
+    }
     if (sameAsRecorded(fileName, *m_stamp))
         return {Change::None, *m_stamp, m_stamp->mayBeStale};
     const FileStamp now = stampOf(fileName);

@@ -118,7 +118,7 @@ FileStamp stampFor(const Place& place, const struct stat& st, QByteArray digest)
     return stamp;
 }
 
-FileStamp stampAt(const Place& place)
+FileStamp stampAt(const Place& place, bool withDigest)
 {
     FileStamp stamp;
     stamp.isSymlink = place.nameIsLink;
@@ -141,7 +141,8 @@ FileStamp stampAt(const Place& place)
         return stamp;
     }
     fillIdentity(stamp, st);
-    stamp.digest = digestAt(place, st.st_dev, st.st_ino, &stamp.mayBeStale);
+    if (withDigest)
+        stamp.digest = digestAt(place, st.st_dev, st.st_ino, &stamp.mayBeStale);
     return stamp;
 }
 
@@ -198,14 +199,23 @@ QByteArray fileDigest(QByteArrayView bytes)
 
 FileStamp stampOf(const QString& fileName)
 {
+    return detail::examine(fileName, true);
+}
+
+namespace detail {
+
+FileStamp examine(const QString& fileName, bool withDigest)
+{
     FileStamp refused;
-    const detail::Place place = placeOf(fileName, refused);
+    const Place place = placeOf(fileName, refused);
     if (!refused.refusedLink.isEmpty()) {
         refused.error = ELOOP;
         return refused;
     }
-    return detail::stampAt(place);
+    return stampAt(place, withDigest);
 }
+
+} // namespace detail
 
 bool sameAsRecorded(const QString& fileName, const FileStamp& recorded)
 {

@@ -71,8 +71,12 @@ struct Place;
 // their digest.
 FileStamp stampFor(const Place& place, const struct stat& st, QByteArray digest);
 
-// The stamp of a place as it is now; reads the file for its digest.
-FileStamp stampAt(const Place& place);
+// The stamp of a place as it is now; reads the file for its digest where asked to.
+FileStamp stampAt(const Place& place, bool withDigest = true);
+
+// stampOf(), without reading the file where withDigest is false: for a file that may be far too
+// large to be read.
+FileStamp examine(const QString& fileName, bool withDigest);
 
 // Whether the place still holds the recorded file with the recorded bytes (as sameAsRecorded).
 bool sameAt(const Place& place, const FileStamp& recorded);
