@@ -14,16 +14,6 @@ void AccessSession::loadFailed(const QString& fileName, const QString& why)
     m_record.loadFailed(fileName, why);
 }
 
-platform::FileRecord::LoadProblem AccessSession::loadProblem(const QString& fileName) const
-{
-    return m_record.loadProblem(fileName);
-}
-
-QString AccessSession::loadFailure(const QString& fileName) const
-{
-    return m_record.loadFailure(fileName);
-}
-
 platform::WriteOutcome AccessSession::save(const QString& fileName, platform::FileAsker& asker,
                                            const std::function<QByteArray()>& text)
 {

@@ -19,8 +19,8 @@ public:
     QByteArray load(const QString& fileName);
     // The bytes a load returned could not be taken in: the file counts as not loaded.
     void loadFailed(const QString& fileName, const QString& why);
-    platform::FileRecord::LoadProblem loadProblem(const QString& fileName) const;
-    QString loadFailure(const QString& fileName) const;
+    // What is known of the file: why its load failed, among others.
+    const platform::FileRecord& record() const { return m_record; }
 
     // Writes the bytes `text` gives, after the questions; a change outside is replaced on yes.
     platform::WriteOutcome save(const QString& fileName, platform::FileAsker& asker,

@@ -16,10 +16,11 @@ bool confirmed(const QString& text, bool defaultYes)
            platform::ModalResult::Yes;
 }
 
-QString unloadedReason(platform::FileRecord::LoadProblem problem, const QString& loadFailure)
+// Why the load failed, as the load found it.
+QString unloadedReason(const platform::FileRecord& record, const QString& fileName)
 {
     using Problem = platform::FileRecord::LoadProblem;
-    switch (problem) {
+    switch (record.loadProblem(fileName)) {
     case Problem::NotRegular:
         return main_texts::notARegularFile();
     case Problem::TooLarge:
@@ -28,7 +29,7 @@ QString unloadedReason(platform::FileRecord::LoadProblem problem, const QString&
     case Problem::Other:
         break;
     }
-    return loadFailure;
+    return record.loadFailure(fileName);
 }
 
 } // namespace
@@ -81,7 +82,7 @@ void WindowQuestions::writing()
 }
 
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
-                   platform::FileRecord::LoadProblem problem, const QString& loadFailure)
+                   const platform::FileRecord& record)
 {
     using Outcome = platform::WriteOutcome;
     switch (outcome) {
@@ -92,7 +93,7 @@ bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
         return false;
     case Outcome::NotLoaded:
         platform::showMessage(
-            main_texts::notOverwrittenUnloaded(fileName, unloadedReason(problem, loadFailure)));
+            main_texts::notOverwrittenUnloaded(fileName, unloadedReason(record, fileName)));
         return false;
     case Outcome::ChangedMeanwhile:
         platform::showMessage(main_texts::changedMeanwhile(fileName));

@@ -33,4 +33,4 @@ private:
 // Why a write did not happen where no answer of the user explains it, in a message box. True when
 // the file was written.
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
-                   platform::FileRecord::LoadProblem problem, const QString& loadFailure);
+                   const platform::FileRecord& record);

@@ -40,8 +40,7 @@ bool Tmain_form::saveAccessFile()
             [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
         return bytes;
     });
-    return reportOutcome(outcome, fileName, m_access.loadProblem(fileName),
-                         m_access.loadFailure(fileName));
+    return reportOutcome(outcome, fileName, m_access.record());
 }
 
 void Tmain_form::accessbuttonClick()

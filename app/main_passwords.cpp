@@ -64,7 +64,7 @@ void Tmain_form::speichernClick()
     try {
         WindowQuestions questions(WindowQuestions::Command::SaveList);
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
-                      m_passwords->loadProblem(fileName), m_passwords->loadFailure(fileName));
+                      m_passwords->record());
     } catch (...) {
         platform::showMessage(main_texts::saveFailed());
     }

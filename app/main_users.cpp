@@ -67,8 +67,7 @@ void Tmain_form::ok_buttonClick()
         WindowQuestions questions(WindowQuestions::Command::AddUser,
                                   platform::ansi::toUnicode(name));
         if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome,
-                           fileName, m_passwords->loadProblem(fileName),
-                           m_passwords->loadFailure(fileName)))
+                           fileName, m_passwords->record()))
             return;
     }
     new_user->move(AddUserPanelHidden);
@@ -99,8 +98,7 @@ void Tmain_form::loschenClick()
                 platform::ansi::toUnicode(passwords::entryName(m_passwordList->line(index))));
             const passwords::PasswordResult result =
                 m_passwords->remove(fileName, index, questions);
-            if (reportOutcome(result.outcome, fileName, m_passwords->loadProblem(fileName),
-                              m_passwords->loadFailure(fileName)) ||
+            if (reportOutcome(result.outcome, fileName, m_passwords->record()) ||
                 result.outcome == platform::WriteOutcome::NothingToWrite)
                 // The line that followed takes the place; after the last line nothing is
                 // selected.

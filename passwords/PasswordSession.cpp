@@ -6,16 +6,6 @@ namespace passwords {
 
 using platform::WriteOutcome;
 
-platform::FileRecord::LoadProblem PasswordSession::loadProblem(const QString& fileName) const
-{
-    return m_file.record().loadProblem(fileName);
-}
-
-QString PasswordSession::loadFailure(const QString& fileName) const
-{
-    return m_file.record().loadFailure(fileName);
-}
-
 PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
                                     PasswordAsker& asker)
 {

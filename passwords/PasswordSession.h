@@ -38,8 +38,8 @@ public:
 
     // Replaces the list by the file's lines; throws the file layer's exception when it cannot.
     void load(const QString& fileName) { m_file.load(fileName, m_list); }
-    platform::FileRecord::LoadProblem loadProblem(const QString& fileName) const;
-    QString loadFailure(const QString& fileName) const;
+    // What is known of the file: why its load failed, among others.
+    const platform::FileRecord& record() const { return m_file.record(); }
 
     // Adds the line; a user the file holds gets it as the new password after a yes.
     PasswordResult add(const QString& fileName, const QByteArray& line, PasswordAsker& asker);

@@ -173,7 +173,7 @@ TEST(AccessSession, AFileThatFailedToLoadKeepsTheCauseTheLoadFound)
         // What stands there by the time of the save does not change why the load failed.
         QFile::remove(file);
         writeBytes(file, Loaded);
-        EXPECT_EQ(session.loadProblem(file), c.problem);
+        EXPECT_EQ(session.record().loadProblem(file), c.problem);
 
         ScriptedAsker asker(true);
         EXPECT_EQ(session.save(file, asker, [] { return Typed; }), WriteOutcome::NotLoaded);

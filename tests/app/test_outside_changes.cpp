@@ -403,3 +403,21 @@ TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyO
             lines.back().sliced(4));
     }
 }
+
+TEST_F(OutsideChanges, APasswordFileThatCouldNotBeLoadedIsNotWrittenAndTheMessageSaysWhy)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    openPasswordFile(file());
+    EXPECT_EQ(messages(), QStringList{file() + " nicht gefunden"});
+    // A regular file there by the time of the add does not change why the load failed.
+    ASSERT_TRUE(QFile::remove(file()));
+    writeBytes(file(), Loaded);
+    window().neu->click();
+    window().benutzer->setText("neu");
+    window().ok_button->click();
+    EXPECT_EQ(messages().value(1), "Die Datei " + file() +
+                                       " wird nicht überschrieben: sie konnte nicht geladen "
+                                       "werden (keine gewöhnliche Datei).");
+    EXPECT_EQ(readBytes(file()), Loaded);
+    EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(shownLines().size()));
+}

@@ -302,8 +302,8 @@ TEST(PasswordSession, AFileThatFailedToLoadIsNotWrittenAndTheCauseIsTheLoads)
     // A regular file there now does not change why the load failed.
     QFile::remove(file);
     writeBytes(file, Loaded);
-    EXPECT_EQ(session.loadProblem(file), platform::FileRecord::LoadProblem::NotRegular);
-    EXPECT_FALSE(session.loadFailure(file).isEmpty());
+    EXPECT_EQ(session.record().loadProblem(file), platform::FileRecord::LoadProblem::NotRegular);
+    EXPECT_FALSE(session.record().loadFailure(file).isEmpty());
 
     ScriptedAsker asker(true);
     EXPECT_EQ(session.add(file, Added, asker).outcome, WriteOutcome::NotLoaded);
