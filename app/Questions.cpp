@@ -81,6 +81,11 @@ void WindowQuestions::writing()
     m_busy.emplace();
 }
 
+void WindowQuestions::written()
+{
+    m_busy.reset();
+}
+
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
                    const platform::FileRecord& record)
 {

@@ -21,6 +21,7 @@ public:
     bool ask(const platform::FileQuestion& question) override;
     bool replacePassword(QByteArrayView user) override;
     void writing() override;
+    void written() override;
 
 private:
     QString afterChange(platform::FileRecord::Change change) const;

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -61,6 +62,7 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
             return applied;
     }
     asker.writing();
+    const auto over = qScopeGuard([&asker] { asker.written(); });
     try {
         record.write(fileName, steps.bytes(), status);
     } catch (const EFileChanged&) {

@@ -28,8 +28,10 @@ class FileAsker
 {
 public:
     virtual bool ask(const FileQuestion& question) = 0;
-    // The questions are over and the write begins: the time for a busy state.
+    // The questions are over and the write begins: the time for a busy state, until written()
+    // (which comes on failure too, before the failure is shown).
     virtual void writing() {}
+    virtual void written() {}
 
 protected:
     ~FileAsker() = default;

@@ -10,6 +10,7 @@
 #include "TOpenDialog.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -247,9 +248,12 @@ TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
             openPasswordFile(target);
         }
         writeBytes(target, Loaded + "carol:abmF1QH4PEr.E\r\n");
+        bool busyAtMessage = false;
         dialogs.onShow = [&](const ScriptedDialogs::Record& box) {
             if (box.kind == Kind::Confirmation)
                 writeBytes(target, meanwhile);
+            if (box.kind == Kind::Message)
+                busyAtMessage = QGuiApplication::overrideCursor() != nullptr;
         };
         dialogs.answer(ModalResult::Yes);
         if (editor)
@@ -262,6 +266,8 @@ TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
                                           " wurde inzwischen außerhalb des Programms geändert.\n"
                                           "Es wurde nichts gespeichert."});
         EXPECT_EQ(readBytes(target), meanwhile);
+        // The write is over before its message shows.
+        EXPECT_FALSE(busyAtMessage);
     }
 }
 

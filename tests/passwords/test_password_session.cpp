@@ -234,6 +234,7 @@ TEST(PasswordSession, AsksAboutAChangeOutsideAndWritesOnlyOnYes)
                     EXPECT_EQ(readBytes(file), fileOf(*written));
                     EXPECT_EQ(session.list().text(), fileOf(*written));
                     EXPECT_EQ(asker.writings, 1);
+                    EXPECT_EQ(asker.writtens, 1);
                 }
                 // Through a link, the file it points to is written and the link stays.
                 EXPECT_EQ(QFileInfo(file).isSymLink(),

@@ -55,10 +55,12 @@ public:
         return answered();
     }
     void writing() override { ++writings; }
+    void written() override { ++writtens; }
 
     std::vector<Asked> asked;
     QByteArray linkTarget; // the link a question named
     int writings = 0;
+    int writtens = 0;
     std::function<void()> whileAsked;
 
 private:
