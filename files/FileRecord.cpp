@@ -43,6 +43,10 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         const FileStamp now = detail::examine(fileName, false);
         if (now.exists || now.error != 0) {
             loadFailed(fileName, failure.message());
+            if (now.exists && now.type != S_IFREG)
+                m_loadProblem = LoadProblem::NotRegular;
+            else if (now.exists && maxSize >= 0 && now.size > maxSize)
+                m_loadProblem = LoadProblem::TooLarge;
         } else {
             m_stamp = now;
             m_loadFailure.clear();
@@ -57,6 +61,7 @@ void FileRecord::loadFailed(const QString& fileName, const QString& why)
     m_stamp.reset();
     m_cutAtNul = false;
     m_loadFailure = why;
+    m_loadProblem = LoadProblem::Other;
 }
 
 namespace {
@@ -111,6 +116,11 @@ bool FileRecord::cutAtNul(const QString& fileName) const
 QString FileRecord::loadFailure(const QString& fileName) const
 {
     return covers(fileName) ? m_loadFailure : QString();
+}
+
+FileRecord::LoadProblem FileRecord::loadProblem(const QString& fileName) const
+{
+    return covers(fileName) && !m_stamp ? m_loadProblem : LoadProblem::None;
 }
 
 void FileRecord::write(const QString& fileName, QByteArrayView bytes, const Status& agreed)

@@ -50,6 +50,7 @@ qint64 nanoseconds(const timespec& t)
 void fillIdentity(FileStamp& stamp, const struct stat& st)
 {
     stamp.exists = true;
+    stamp.type = st.st_mode & S_IFMT;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;

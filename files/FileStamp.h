@@ -19,7 +19,8 @@ struct FileStamp
     // even where the new target holds the same bytes. The target's own identity is below.
     bool isSymlink = false;
     QByteArray linkTarget;
-    // The file the name resolved to.
+    // The file the name resolved to, and its type (S_IFREG, S_IFDIR, S_IFIFO, ...).
+    mode_t type = 0;
     dev_t device = 0;
     ino_t inode = 0;
     qint64 size = 0;
