@@ -235,7 +235,8 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"LF at the end, from a terminal", "abc\n", "xabc", {}},
         {"CR LF at the end", "abc\r\n", "xabc", {}},
         {"two breaks at the end", "abc\n\n", "x", lineBreak},
-        {"a CR alone at the end", "abc\r", "x", lineBreak},
+        {"a CR alone at the end", "abc\r", "xabc", {}},
+        {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
         {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
     };
@@ -296,6 +297,13 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
          {},
          "Ein Benutzername darf nicht mit einem "
          "Leerzeichen beginnen."},
+        {"leading #: a comment to the servers",
+         "#admin",
+         "#admin",
+         {},
+         "Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als "
+         "Kommentar."},
+        {"# inside", "a#b", "a#b", {}, {}},
         {"241 bytes: a line of 255", QString(241, 'n'), QString(241, 'n'), {}, {}},
         {"242 bytes: a line htpasswd cannot read",
          QString(242, 'n'),
