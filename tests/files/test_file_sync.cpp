@@ -1,10 +1,12 @@
 // A save that returns has reached the disk: the new bytes are synced before they take the file's
 // name, the folder after that, and a file written in place before the write returns. Watched
 // from outside the writer: the test program is linked with --wrap for the calls that sync a file
-// or give it a name, and each call that succeeds is noted with what it synced or named.
+// or give it a name, and each call that succeeds is noted with what it synced or named. The same
+// wrap plays a file system without a rename that refuses a taken name.
 
 #include "TestSupport.h"
 
+#include "Exceptions.h"
 #include "FileIO.h"
 #include "TestFiles.h"
 
@@ -13,7 +15,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +38,11 @@ struct Event
 
 bool watching = false;
 std::vector<Event> events;
+
+// While set, renameat2() with RENAME_NOREPLACE fails as where the file system lacks it (EINVAL),
+// after running this.
+std::function<void()> noReplaceUnsupported;
+int noReplaceRefused = 0;
 
 QByteArray contentOf(int fd)
 {
@@ -108,6 +117,12 @@ int __wrap_renameat(int fromFolder, const char* from, int toFolder, const char* 
 
 int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)
 {
+    if (noReplaceUnsupported && (flags & RENAME_NOREPLACE) != 0) {
+        ++noReplaceRefused;
+        noReplaceUnsupported();
+        errno = EINVAL;
+        return -1;
+    }
     const int result = __real_renameat2(fromFolder, from, toFolder, to, flags);
     if (result == 0)
         noteName(toFolder, to);
@@ -208,5 +223,40 @@ TEST(SyncedSave, TheBytesAndTheFolderAreOnDiskBeforeTheSaveReturns)
         EXPECT_TRUE(std::any_of(named, events.end(), [&](const Event& e) {
             return e.kind == Event::Synced && e.folder && same(e, folder);
         })) << "the folder was not synced after the rename";
+    }
+}
+
+TEST(NoReplaceRename, WhereTheFileSystemHasNoneAHardLinkTakesOnlyAFreeName)
+{
+    const struct
+    {
+        const char* row;
+        const char* appears; // at the name between the check and the rename
+        bool written;
+    } cases[] = {{"the name still free", nullptr, true},
+                 {"a file appeared at the name", "appeared", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ScratchFolder scratch;
+        const QString file = scratch.file(".htpasswd");
+        // Recorded as no file: a new one may go there only while the name is free.
+        const FileStamp none = stampOf(file);
+        noReplaceRefused = 0;
+        noReplaceUnsupported = [&] {
+            if (c.appears)
+                writeBytes(file, c.appears);
+        };
+        bool changed = false;
+        try {
+            writeFileSafely(file, "ours", none);
+        } catch (const EFileChanged&) {
+            changed = true;
+        }
+        noReplaceUnsupported = nullptr;
+
+        EXPECT_EQ(noReplaceRefused, 1) << "the writer asked for no rename that keeps a taken name";
+        EXPECT_EQ(changed, !c.written);
+        EXPECT_EQ(readBytes(file), c.written ? "ours" : c.appears);
+        EXPECT_EQ(entries(scratch.path()), QStringList{".htpasswd"});
     }
 }
