@@ -8,6 +8,7 @@
 
 #include "PasswordEdit.h"
 #include "PasswordFile.h"
+#include "PasswordHasher.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
 
@@ -17,7 +18,6 @@
 
 class QMenu;
 class QTimer;
-class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
@@ -80,9 +80,16 @@ public:
     // Beyond the design: the hint on the 8 characters that count, and the check of a password.
     using Ui::Tmain_form::Label5;
     using Ui::Tmain_form::Passwortprufen1;
+    // Beyond the design: the hash method of a new entry, and the hints that follow it.
+    using Ui::Tmain_form::Label6;
+    using Ui::Tmain_form::Label7;
+    using Ui::Tmain_form::Label8;
+    using Ui::Tmain_form::verfahren;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }
+    // Created by FormCreate, owned by the window; null before.
+    passwords::Hasher* hasher() const { return m_hasher; }
 
     void loadPasswordList(const QString& fileName) override;
     void clearPasswordList() override;
@@ -104,6 +111,8 @@ public slots:
     void Kopieren1Click();
     void Passwortprufen1Click();
     void passwortChange();
+    void benutzerChange();
+    void verfahrenChange();
     void Timer2Timer();
 
     void SpeedButton1Click();
@@ -117,6 +126,12 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // The hash of the typed password by the chosen method, made off the window's thread.
+    passwords::HashResult hashTypedPassword();
+    passwords::HashMethod chosenMethod() const;
+    // The method that a newly opened file asks for.
+    void preselectMethod();
+    void showHints();
     // The one way the user commands write the password file. When another program changed the
     // file since the load, the user decides first; on yes the edit goes into the file as it is
     // now. Returns the index the removed line had (or -1), nothing when the user said no.
@@ -130,6 +145,7 @@ private:
     bool saveAccessFile();
 
     passwords::PasswordList* m_passwordList = nullptr;
+    passwords::Hasher* m_hasher = nullptr;
     passwords::PasswordFile m_passwordFile;
     platform::FileRecord m_accessFile;
     bool m_projectFormPlaced = false;
@@ -137,5 +153,3 @@ private:
 };
 
 extern Tmain_form* main_form;
-// The hasher: created by FormCreate, owned by the main window, null when there is none.
-extern TDESCrypt* DESCrypt;

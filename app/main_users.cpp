@@ -6,10 +6,10 @@
 #include "Dialogs.h"
 #include "main.h"
 #include "MainTexts.h"
+#include "OffThread.h"
 #include "PasswordCheck.h"
+#include "PasswordHasher.h"
 #include "PasswordList.h"
-#include "Salt.h"
-#include "TDESCrypt.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
 
@@ -48,28 +48,74 @@ void Tmain_form::ok_buttonClick()
         platform::showMessage(*problem);
         return;
     }
-    DESCrypt->setInput(platform::ansi::fromUnicode(passwort->text()));
-    DESCrypt->setSalt(passwords::randomSalt());
-    if (DESCrypt->Execute()) {
-        const QByteArray hash = DESCrypt->Output();
-        if (const std::optional<QString> problem = passwords::entryProblem(name, hash)) {
-            platform::showMessage(*problem);
-            return;
-        }
-        // Not caught: a failed write ends the command here, with the panel still shown. A no to
-        // a question (a name the file holds, another program's change) ends it too, and writes
-        // nothing.
-        if (!writePasswordEdit({.addedLine = name + ':' + hash}))
-            return;
+    const passwords::HashResult hashed = hashTypedPassword();
+    if (hashed.refusal) {
+        platform::showMessage(main_texts::hashRefused(*hashed.refusal));
+        return;
     }
+    const QByteArray& hash = hashed.hash;
+    if (const std::optional<QString> problem = passwords::entryProblem(name, hash)) {
+        platform::showMessage(*problem);
+        return;
+    }
+    // Not caught: a failed write ends the command here, with the panel still shown. A no to a
+    // question (a name the file holds, another program's change) ends it too, and writes nothing.
+    if (!writePasswordEdit({.addedLine = name + ':' + hash}))
+        return;
     new_user->move(AddUserPanelHidden);
     UpdateData();
 }
 
+passwords::HashResult Tmain_form::hashTypedPassword()
+{
+    // The field holds only what Windows-1252 can encode: these are the bytes that were typed.
+    QByteArray password = platform::ansi::fromUnicode(passwort->text());
+    const passwords::HashMethod method = chosenMethod();
+    passwords::HashResult hashed;
+    // bcrypt at a high cost takes a good part of a second: the window paints meanwhile, and no
+    // other command runs while the entry is half done.
+    platform::runOffThread([&] { hashed = m_hasher->hash(password, method); });
+    passwords::wipeOwnedBytes(password);
+    return hashed;
+}
+
+passwords::HashMethod Tmain_form::chosenMethod() const
+{
+    return static_cast<passwords::HashMethod>(std::max(0, verfahren->currentIndex()));
+}
+
+void Tmain_form::preselectMethod()
+{
+    verfahren->setCurrentIndex(int(passwords::methodOfEntries(*m_passwordList)));
+}
+
+void Tmain_form::showHints()
+{
+    const passwords::HashMethod method = chosenMethod();
+    const qsizetype length = platform::ansi::fromUnicode(passwort->text()).size();
+    // What of the password a method covers.
+    Label5->setVisible(method == passwords::HashMethod::Des && length > passwords::DesKeyLength);
+    Label7->setVisible(passwords::bcryptCost(method) > 0 && length > passwords::BcryptKeyLength);
+    // The file holds Windows-1252; a browser may send UTF-8 instead.
+    const auto beyondAscii = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    Label8->setVisible(beyondAscii(benutzer->text()) || beyondAscii(passwort->text()));
+}
+
 void Tmain_form::passwortChange()
 {
-    // The hash covers the first 8 characters only.
-    Label5->setVisible(passwort->text().size() > 8);
+    showHints();
+}
+
+void Tmain_form::benutzerChange()
+{
+    showHints();
+}
+
+void Tmain_form::verfahrenChange()
+{
+    showHints();
 }
 
 void Tmain_form::can_buttonClick()
