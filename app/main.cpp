@@ -55,6 +55,7 @@ void Tmain_form::createComponents()
         return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
     });
     platform::validateField(passwort);
+    bindMethodChoice();
     connect(flatmemo, &platform::TFlatMemo::inputRefused, this, &platform::showRefusalHint);
 
     // Both run from creation on.

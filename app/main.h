@@ -129,6 +129,8 @@ private:
     // The hash of the typed password by the chosen method, made off the window's thread.
     passwords::HashResult hashTypedPassword();
     passwords::HashMethod chosenMethod() const;
+    // "&Verfahren:" leads to the choice while the panel is in sight.
+    void bindMethodChoice();
     // The method that a newly opened file asks for.
     void preselectMethod();
     void showHints();

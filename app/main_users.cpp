@@ -84,6 +84,48 @@ passwords::HashMethod Tmain_form::chosenMethod() const
     return static_cast<passwords::HashMethod>(std::max(0, verfahren->currentIndex()));
 }
 
+namespace {
+
+// The panel is hidden by its place alone, so its label's Alt+V would still move the focus to the
+// choice out of sight, where typed letters change it unseen. The label is its buddy only while
+// the panel stands where it is shown.
+class BuddyWhileShown : public QObject
+{
+public:
+    BuddyWhileShown(QWidget* panel, QLabel* label, QWidget* buddy)
+        : QObject(panel), m_panel(panel), m_label(label), m_buddy(buddy)
+    {
+        panel->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Move)
+            follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        const bool shown = m_panel->pos() == Tmain_form::AddUserPanelShown;
+        m_label->setBuddy(shown ? m_buddy : nullptr);
+    }
+
+    QWidget* m_panel;
+    QLabel* m_label;
+    QWidget* m_buddy;
+};
+
+} // namespace
+
+void Tmain_form::bindMethodChoice()
+{
+    new BuddyWhileShown(new_user, Label6, verfahren);
+}
+
 void Tmain_form::preselectMethod()
 {
     verfahren->setCurrentIndex(int(passwords::methodOfEntries(*m_passwordList)));

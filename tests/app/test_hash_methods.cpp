@@ -70,7 +70,6 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_EQ(choice->parentWidget(), window().new_user);
     EXPECT_EQ(label->parentWidget(), window().new_user);
     EXPECT_EQ(label->text(), QStringLiteral("&Verfahren:"));
-    EXPECT_EQ(label->buddy(), choice);
     EXPECT_EQ(label->geometry(), QRect(72, 64, 64, 13));
     EXPECT_EQ(choice->geometry(), QRect(140, 60, 141, 21));
     QStringList items;
@@ -99,6 +98,17 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_LE(label->fontMetrics().horizontalAdvance(QStringLiteral("Verfahren:")), label->width());
     EXPECT_LE(choice->sizeHint().width(), choice->width());
 
+    writeBytes(folder->file(".htpasswd"), "");
+    openPasswordFile(".htpasswd");
+    // Out of sight, the panel's label leads nowhere.
+    window().passwort->setFocus();
+    QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), window().passwort);
+
+    window().neu->click();
+    EXPECT_EQ(label->buddy(), choice);
+    QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), choice);
     // Read by a screen reader under its label's name.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(choice);
     ASSERT_NE(accessible, nullptr);
@@ -107,19 +117,13 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
         labelled = labelled || other->object() == label;
     EXPECT_TRUE(labelled);
 
-    writeBytes(folder->file(".htpasswd"), "");
-    openPasswordFile(".htpasswd");
-    window().neu->click();
     window().benutzer->setFocus();
     const QList<QWidget*> chain{window().passwort, choice, window().ok_button, window().can_button};
     for (QWidget* next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
-
-    window().passwort->setFocus();
-    QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), choice);
+    choice->setFocus();
 
     // A letter picks the next item that starts with it, from the top after the last.
     const int interval = QApplication::keyboardInputInterval();
@@ -145,6 +149,7 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     }
     QApplication::setKeyboardInputInterval(interval);
     window().can_button->click();
+    EXPECT_EQ(label->buddy(), nullptr);
 }
 
 TEST_F(HashMethods, EachMethodWritesItsLineForANewUserAndForAChangedPassword)
