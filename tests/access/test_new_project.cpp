@@ -165,6 +165,30 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
     }
 }
 
+TEST_F(NewProject, ALinkInTheProjectsPlaceIsNamedAndKeptUnlessTheAnswerIsYes)
+{
+    writeBytes(folder->file("secret"), "root:x\r\n");
+    ASSERT_TRUE(QFile::link(folder->file("secret"), ".htpasswd"));
+    const QString asked = "Datei \".htpasswd\" existiert bereits als Verweis auf " +
+                          folder->file("secret") + " !\nMöchten Sie " + folder->file("secret") +
+                          " überschreiben ?";
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ModalResult::Yes ? "yes" : "no");
+        dialogs.clear();
+        QFile::remove(".htaccess");
+        dialogs.answer(answer);
+        showDialog("Intern");
+        create();
+
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList{asked});
+        // Return keeps the other file.
+        EXPECT_EQ(dialogs.records().front().defaultAnswer, ModalResult::No);
+        EXPECT_EQ(readBytes(folder->file("secret")),
+                  answer == ModalResult::Yes ? "" : "root:x\r\n");
+        EXPECT_TRUE(QFileInfo(".htpasswd").isSymLink());
+    }
+}
+
 TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndKeepsItsOwnPasswordFile)
 {
     QDir(folder->path()).mkpath("site/intern");

@@ -184,7 +184,7 @@ TEST_F(UserCommands, AFileDeletedAfterItWasOpenedIsCreatedAnew)
     addUser("b", "");
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
               QStringList{"Die Datei " + folder->file(".htpasswd") +
-                          " wurde seit dem Laden gelöscht. Soll sie mit der angezeigten Liste und "
+                          " wurde seit dem Laden gelöscht.\nSoll sie mit der angezeigten Liste und "
                           "dieser Änderung neu angelegt werden?"});
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:\r\n");
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:"}));
@@ -717,7 +717,7 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
         EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
-        EXPECT_EQ(countLabel(), "2  Benutzer");
+        EXPECT_EQ(countLabel(), "103  Benutzer");
         EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
