@@ -258,8 +258,12 @@ void Tmain_form::Passwortprufen1Click()
     const std::optional<QString> password = platform::askPassword(main_texts::passwordFor(user));
     if (!password)
         return;
-    const bool match = passwords::checkPassword(platform::ansi::fromUnicode(*password), hash) ==
-                       passwords::CheckResult::Match;
+    // A check hashes as an add does, as long for bcrypt at a high cost.
+    QByteArray typed = platform::ansi::fromUnicode(*password);
+    bool match = false;
+    platform::runOffThread(
+        [&] { match = passwords::checkPassword(typed, hash) == passwords::CheckResult::Match; });
+    passwords::wipeOwnedBytes(typed);
     platform::showMessage(main_texts::passwordMatches(user, match));
 }
 
