@@ -43,8 +43,7 @@ protected:
     {
         // Not qWaitForWindowActive(): a tool window counts as active while its parent is.
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &dialog(); }));
-        QTest::keyClick(&dialog(), key, Qt::AltModifier);
-        QTest::qWait(200);
+        pressAltOn(&dialog(), key);
     }
     // Through the button's guarded connection, as a click runs it.
     void create() { dialog().SpeedButton1->click(); }
@@ -58,7 +57,9 @@ TEST_F(NewProject, WritesBothFilesAndHandsTheEmptyPasswordFileOver)
     window().passwordList().add("old:1");
     pressAlt(Qt::Key_P);
     ASSERT_TRUE(dialog().isVisible());
-    EXPECT_EQ(QGuiApplication::focusWindow(), dialog().windowHandle());
+    // The window system hands the focus over on its own time.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == dialog().windowHandle(); }));
     EXPECT_EQ(dialog().windowHandle()->transientParent(), window().windowHandle());
     EXPECT_EQ(dialog().size(), QSize(241, 153));
     EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize());
