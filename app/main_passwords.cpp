@@ -2,6 +2,7 @@
 
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Guard.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
@@ -20,6 +21,7 @@ constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
     m_passwords->load(fileName);
+    tellIfMayBeStale(fileName, m_passwords->record().mayBeStale(fileName));
 }
 
 void Tmain_form::clearPasswordList()
@@ -47,8 +49,9 @@ void Tmain_form::loadCurrentPasswordFile()
             busy.showBusyIndicator();
         loadPasswordList(fileName);
     } catch (...) {
-        // One text for every cause; the list keeps what it showed until the box is closed.
-        platform::showMessage(main_texts::notFound(fileName));
+        // One text for every ordinary cause; the list keeps what it showed until the box is
+        // closed.
+        platform::showFailure(main_texts::notFound(fileName));
         clearPasswordList();
     }
 }
@@ -67,7 +70,7 @@ void Tmain_form::speichernClick()
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
                       m_passwords->record());
     } catch (...) {
-        platform::showMessage(main_texts::saveFailed());
+        platform::showFailure(main_texts::saveFailed());
     }
 }
 

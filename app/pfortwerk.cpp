@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     disableSessionBusLaunch();
+    leaveStartFolder();
     platform::TApplication application(argc, argv);
     desktop::setApplicationIdentity();
     // German whatever the user's locale: every text of the program's own is German, and a file
