@@ -293,12 +293,20 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
                                        "Die Datei " + mounted() + "/.htaccess" + said}));
     EXPECT_EQ(shownLines(), QStringList({"alice:abgOeLfPimXQo", "dave:rqXexS6ZhobKA"}));
 
-    // Where the mount reads past its cache, nothing is said.
+    // Where the mount reads past its cache, nothing is said; where it stops doing so after the
+    // load, the look before a write says it, ahead of the question.
     dialogs.clear();
     mount->set({});
     writeBytes(backing() + "/other.htpasswd", Loaded);
     openPasswordFile(mounted() + "/other.htpasswd");
     EXPECT_EQ(messages(), QStringList());
+    mount->set({"no-direct"});
+    writeBytes(backing() + "/other.htpasswd", Loaded + "carol:abmF1QH4PEr.E\r\n");
+    dialogs.answerQuestion(" seit dem Laden ", ModalResult::No);
+    window().speichern->click();
+    EXPECT_EQ(messages(), QStringList{"Die Datei " + mounted() + "/other.htpasswd" + said});
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
+    EXPECT_EQ(readBytes(backing() + "/other.htpasswd"), Loaded + "carol:abmF1QH4PEr.E\r\n");
 }
 
 TEST_F(MountedWindows, StartedInsideTheMountTheProgramLetsItBeUnmounted)
