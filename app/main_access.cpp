@@ -33,12 +33,14 @@ QString unloadedReason(const QString& fileName, const QString& loadFailure)
 void Tmain_form::SpeedButton1Click()
 {
     if (!m_projectFormPlaced) {
-        // Centred over the main window by both outer frames, each corner at least at 0.
+        // Centred over the main window by both outer frames, moved in to the screen's available
+        // area where that would leave part of it off the screen.
         const QRect owner = frameGeometry();
+        const QRect screenArea = screen()->availableGeometry();
         platform::placeByFrame(
-            *new_project_form, platform::frameMargins(*this), [owner](QSize frame) {
-                const QPoint centred = platform::centredFrameOrigin(owner, frame);
-                return QPoint(std::max(0, centred.x()), std::max(0, centred.y()));
+            *new_project_form, platform::frameMargins(*this), [owner, screenArea](QSize frame) {
+                return platform::keptWithin(screenArea, platform::centredFrameOrigin(owner, frame),
+                                            frame);
             });
         m_projectFormPlaced = true;
     }
@@ -61,7 +63,7 @@ bool Tmain_form::saveAccessFile()
         return false;
     default:
         if (platform::askConfirmation(
-                main_texts::changedSinceLoad(fileName, status) + QLatin1Char(' ') +
+                main_texts::changedSinceLoad(fileName, status) + QLatin1Char('\n') +
                     (status.change == Change::Removed ? main_texts::recreateWithText()
                                                       : main_texts::overwriteWithText()),
                 platform::ModalResult::No) != platform::ModalResult::Yes)
@@ -71,7 +73,7 @@ bool Tmain_form::saveAccessFile()
         platform::askConfirmation(main_texts::droppedAfterNul(fileName),
                                   platform::ModalResult::No) != platform::ModalResult::Yes)
         return false;
-    platform::BusyState busy;
+    const platform::BusyState busy(platform::BusyState::Work::Saving);
     QByteArray bytes;
     flatmemo->readText(
         [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
@@ -81,11 +83,11 @@ bool Tmain_form::saveAccessFile()
 
 void Tmain_form::accessbuttonClick()
 {
-    const QString caption = accessbutton->text();
-    if (caption == main_texts::ExpandCaption) {
+    if (!m_accessShown) {
         setFixedWidth(ExpandedWidth);
         accessbutton->setText(main_texts::CollapseCaption);
-    } else if (caption == main_texts::CollapseCaption) {
+        m_accessShown = true;
+    } else {
         if (flatmemo->Modified()) {
             if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
                 platform::ModalResult::Yes) {
@@ -103,6 +105,7 @@ void Tmain_form::accessbuttonClick()
         }
         setFixedWidth(CollapsedWidth);
         accessbutton->setText(main_texts::ExpandCaption);
+        m_accessShown = false;
     }
 }
 
@@ -112,7 +115,7 @@ void Tmain_form::SpeedButton2Click()
         return;
     bool read = false;
     try {
-        platform::BusyState busy;
+        platform::BusyState busy(platform::BusyState::Work::Loading);
         const QByteArray bytes =
             m_accessFile.load(open_access->FileName(), pfw::access::MemoCapacity);
         read = true;

@@ -10,8 +10,6 @@
 #include "TOpenDialog.h"
 #include "UserName.h"
 
-#include <QFileInfo>
-
 namespace {
 
 using Change = passwords::PasswordFile::Change;
@@ -20,9 +18,6 @@ QString userName(QByteArrayView line)
 {
     return platform::ansi::toUnicode(passwords::entryName(line));
 }
-
-// Loads read about 30 MB a second: past this size one takes more than a second.
-constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
 
 } // namespace
 
@@ -57,9 +52,7 @@ void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
     try {
-        platform::BusyState busy;
-        if (QFileInfo(fileName).size() >= LongLoadBytes)
-            busy.showBusyIndicator();
+        const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.
@@ -82,7 +75,7 @@ std::optional<int> Tmain_form::writePasswordEdit(passwords::PasswordEdit edit, i
         else
             question = main_texts::addToFileAsItIs(userName(edit.addedLine.value_or(QByteArray())));
         if (platform::askConfirmation(main_texts::changedSinceLoad(fileName, status) +
-                                      QLatin1Char(' ') + question) != platform::ModalResult::Yes)
+                                      QLatin1Char('\n') + question) != platform::ModalResult::Yes)
             return std::nullopt;
         if (!removed) {
             // The file as it is now, with the other side's work, takes the list's place.
@@ -109,7 +102,7 @@ std::optional<int> Tmain_form::writePasswordEdit(passwords::PasswordEdit edit, i
     // Already gone from the file as it is now: there is nothing to write.
     if (removedAt < 0 && edit.removedLine && !edit.addedLine)
         return removedAt;
-    platform::BusyState busy;
+    const platform::BusyState busy(platform::BusyState::Work::Saving);
     m_passwordFile.save(fileName, *m_passwordList, status);
     return removedAt;
 }
@@ -130,13 +123,13 @@ void Tmain_form::speichernClick()
                                          ? main_texts::recreateWithList()
                                          : main_texts::overwriteWithList();
             if (platform::askConfirmation(main_texts::changedSinceLoad(fileName, status) +
-                                              QLatin1Char(' ') + question,
+                                              QLatin1Char('\n') + question,
                                           platform::ModalResult::No) != platform::ModalResult::Yes)
                 return;
         }
         if (!droppedBytesAgreed(fileName))
             return;
-        platform::BusyState busy;
+        const platform::BusyState busy(platform::BusyState::Work::Saving);
         m_passwordFile.save(fileName, *m_passwordList, status);
     } catch (...) {
         platform::showMessage(main_texts::saveFailed());

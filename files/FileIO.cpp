@@ -1,6 +1,7 @@
 #include "FileIO.h"
 
 #include "Exceptions.h"
+#include "StillWorking.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,9 @@
 namespace platform {
 
 namespace {
+
+// Reads and writes go in pieces of this size, so that a long one can show that it goes on.
+constexpr qsizetype PieceBytes = qsizetype(8) << 20;
 
 bool deniedOrBroken(int error)
 {
@@ -144,7 +148,7 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t count = ::pwrite(fd, data, size_t(left), offset);
+        const ssize_t count = ::pwrite(fd, data, size_t(std::min(left, PieceBytes)), offset);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -155,6 +159,7 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
         data += count;
         left -= count;
         offset += count;
+        stillWorking();
     }
     return true;
 }
@@ -406,8 +411,8 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     }
     qsizetype done = 0;
     while (done < loaded.bytes.size()) {
-        const ssize_t count =
-            ::read(file.get(), loaded.bytes.data() + done, size_t(loaded.bytes.size() - done));
+        const ssize_t count = ::read(file.get(), loaded.bytes.data() + done,
+                                     size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
@@ -418,6 +423,7 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         if (count == 0)
             break;
         done += count;
+        stillWorking();
     }
     loaded.bytes.truncate(done);
     loaded.stamp = detail::stampFor(name, st, fileDigest(loaded.bytes));

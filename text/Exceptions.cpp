@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace platform {
@@ -7,24 +9,29 @@ namespace platform {
 Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
 EFCreateError::EFCreateError(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName))
+    : Exception(QCoreApplication::translate("platform", "Datei %1 kann nicht erstellt werden")
+                    .arg(fileName))
 {}
 
 EFOpenError::EFOpenError(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(fileName))
+    : Exception(QCoreApplication::translate("platform", "Datei %1 kann nicht geöffnet werden")
+                    .arg(fileName))
 {}
 
-EWriteError::EWriteError() : Exception(QStringLiteral("Stream-Write-Fehler")) {}
+EWriteError::EWriteError()
+    : Exception(QCoreApplication::translate("platform", "Stream-Write-Fehler"))
+{}
 
-EReadError::EReadError() : Exception(QStringLiteral("Stream-Lesefehler")) {}
+EReadError::EReadError() : Exception(QCoreApplication::translate("platform", "Stream-Lesefehler"))
+{}
 
 namespace {
 
 QString inOutErrorText(int errorCode)
 {
     if (errorCode == EACCES || errorCode == EPERM)
-        return QStringLiteral("Dateizugriff verweigert");
-    return QStringLiteral("E/A-Fehler %1").arg(errorCode);
+        return QCoreApplication::translate("platform", "Dateizugriff verweigert");
+    return QCoreApplication::translate("platform", "E/A-Fehler %1").arg(errorCode);
 }
 
 } // namespace
@@ -34,14 +41,18 @@ EInOutError::EInOutError(int errorCode)
 {}
 
 EFileChanged::EFileChanged(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
+    : Exception(QCoreApplication::translate(
+                    "platform", "Datei %1 wurde inzwischen außerhalb des Programms geändert")
                     .arg(fileName))
 {}
 
-EOutOfMemory::EOutOfMemory() : Exception(QStringLiteral("Zu wenig Arbeitsspeicher")) {}
+EOutOfMemory::EOutOfMemory()
+    : Exception(QCoreApplication::translate("platform", "Zu wenig Arbeitsspeicher"))
+{}
 
 EClipboardError::EClipboardError()
-    : Exception(QStringLiteral("Zwischenablage kann nicht geöffnet werden"))
+    : Exception(
+          QCoreApplication::translate("platform", "Zwischenablage kann nicht geöffnet werden"))
 {}
 
 QString errorBoxText(const QString& message)

@@ -112,8 +112,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
                 change.apply(target, elsewhere());
                 const QByteArray outside = readBytes(target);
 
-                dialogs.answerQuestion(" seit dem Laden ",
-                                       yes ? ModalResult::Yes : ModalResult::No);
+                dialogs.answerQuestion(" inzwischen ", yes ? ModalResult::Yes : ModalResult::No);
                 switch (place.place) {
                 case Place::Add:
                     window().neu->click();
@@ -212,7 +211,7 @@ TEST_F(OutsideChanges, TheServersOwnToolWorkingBesideTheWindowLosesNothing)
     ASSERT_EQ(QProcess::execute(htpasswd, {"-bd", file(), "carol", "pw"}), 0);
     ASSERT_EQ(QProcess::execute(htpasswd, {"-D", file(), "dave"}), 0);
 
-    dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+    dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
     window().neu->click();
     window().benutzer->setText("neu");
     window().passwort->setText("geheim");
@@ -260,8 +259,8 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         QTest::keyClicks(window().flatmemo, "Require valid-user");
         window().SpeedButton3->click();
         EXPECT_EQ(messages().value(1), "Die Datei " + accessFile() +
-                                           " wird nicht überschrieben: sie konnte nicht geladen "
-                                           "werden (" +
+                                           " wird nicht überschrieben, weil sie nicht geladen "
+                                           "werden konnte (" +
                                            c.reason + ").");
         EXPECT_EQ(QFileInfo(accessFile()).size(), before.size());
         EXPECT_EQ(QFileInfo(accessFile()).isDir(), before.isDir());
@@ -280,7 +279,7 @@ TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyO
         const QByteArray outside = Loaded + "neu:abmF1QH4PEr.E\r\n";
         writeBytes(file(), outside);
 
-        dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+        dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
         dialogs.answerQuestion("gibt es schon", yes ? ModalResult::Yes : ModalResult::No);
         window().neu->click();
         window().benutzer->setText("neu");
