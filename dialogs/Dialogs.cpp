@@ -100,6 +100,8 @@ public:
             const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
             iconLabel->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(extent));
             iconLabel->setAlignment(Qt::AlignTop);
+            iconLabel->setAccessibleName(
+                *icon == QStyle::SP_MessageBoxCritical ? Texts::tr("Fehler") : Texts::tr("Frage"));
             body->addWidget(iconLabel);
         }
         body->addWidget(makeTextLabel(text), 1);

@@ -466,5 +466,13 @@ Do you want to save the file anyway?</translation>
         <source>Ein Zeilenumbruch kann hier nicht eingegeben werden.</source>
         <translation>A line break cannot be typed here.</translation>
     </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Frage</source>
+        <translation>Question</translation>
+    </message>
 </context>
 </TS>
