@@ -130,7 +130,7 @@ QRect hintPlace(const QRect& window, const QRect& control, QSize hintSize,
         y = below ? *below : *above;
     else
         y = std::max(window.top(), std::min(control.bottom() + 1, high) - hintSize.height());
-    return {x, y, width, hintSize.height()};
+    return {x, y, width, std::min(hintSize.height(), window.height())};
 }
 
 QPoint centredFrameOrigin(const QRect& area, QSize frameSize)
