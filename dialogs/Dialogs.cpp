@@ -36,6 +36,17 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(platform)
 };
 
+// The window the user works in: the one with the keyboard focus, a tool window such as the
+// new-project dialog included, which Qt does not count as the active window.
+QWidget* workingWindow()
+{
+    if (const QWindow* focus = QGuiApplication::focusWindow())
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->windowHandle() == focus)
+                return widget;
+    return QApplication::activeWindow();
+}
+
 QScreen* currentScreen()
 {
     if (QWidget* window = QApplication::activeWindow())
@@ -62,10 +73,15 @@ int execOver(QDialog& dialog)
     const QPointer<QWidget> owner =
         dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
     const int result = dialog.exec();
-    if (owner && owner->isVisible()) {
-        owner->raise();
-        owner->activateWindow();
-    }
+    // Once more after the events of the box's closing, which may activate another window.
+    const auto giveBack = [owner] {
+        if (owner && owner->isVisible()) {
+            owner->raise();
+            owner->activateWindow();
+        }
+    };
+    giveBack();
+    QTimer::singleShot(0, owner, giveBack);
     return result;
 }
 
@@ -83,8 +99,7 @@ public:
     BoxDialog(const QString& title, const QString& text, std::optional<QStyle::StandardPixmap> icon,
               const std::vector<Button>& buttons, int escapeResult, int closeResult,
               std::size_t defaultButton = 0)
-        : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult),
-          m_closeResult(closeResult)
+        : QDialog(workingWindow()), m_escapeResult(escapeResult), m_closeResult(closeResult)
     {
         setWindowTitle(title);
         // A screen reader reads the question with the box's title.
@@ -370,7 +385,7 @@ public:
 
     std::optional<QString> passwordQuestion(const QString& title, const QString& prompt) override
     {
-        QDialog dialog(QApplication::activeWindow());
+        QDialog dialog(workingWindow());
         dialog.setWindowTitle(title);
         dialog.setWindowFlags((dialog.windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                               ~Qt::WindowContextHelpButtonHint);

@@ -1,0 +1,113 @@
+// Faults a user saw, one row each: the busy dialog, the focus at start and the refusal hints'
+// place.
+
+#include "TestSupport.h"
+
+#include "BusyState.h"
+#include "MainWindowFixture.h"
+#include "StillWorking.h"
+#include "StrictDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QWindow>
+
+using namespace testing_support;
+
+namespace {
+
+class VisibleFaults : public MainWindowFixture
+{
+protected:
+    QRect global(const QWidget& widget) const
+    {
+        return {widget.mapToGlobal(QPoint()), widget.size()};
+    }
+};
+
+// Counts the progress dialogs that come on the screen while it lives.
+class ProgressDialogsShown : public QObject
+{
+public:
+    ProgressDialogsShown() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched))
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(VisibleFaults, TheBusyDialogComesByTheClockPaintedAndSaysWhatItWaitsFor)
+{
+    {
+        platform::BusyState busy(platform::BusyState::Work::Saving, 0);
+        platform::stillWorking();
+        const QProgressDialog* dialog = busy.dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->windowHandle()->isExposed());
+        EXPECT_EQ(dialog->labelText(), "Datei wird gespeichert …");
+    }
+    {
+        platform::BusyState busy(platform::BusyState::Work::Loading);
+        platform::stillWorking();
+        busy.progress(1, 2);
+        EXPECT_EQ(busy.dialog(), nullptr) << "shown before the work has lasted";
+    }
+    // Big, but quickly read: once the dialog came for every file of 32 MiB or more.
+    const QByteArray line = QByteArray(1 << 20, 'x') + "\r\n";
+    writeBytes(folder->file(".htpasswd"), line.repeated(33));
+    const ProgressDialogsShown shown;
+    openPasswordFile(folder->file(".htpasswd"));
+    EXPECT_EQ(shownLines().size(), 33);
+    EXPECT_EQ(shown.count, 0);
+}
+
+TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus) {
+        EXPECT_TRUE(
+            window().rect().intersects(QRect(focus->mapTo(&window(), QPoint()), focus->size())))
+            << focus->objectName().toStdString();
+    }
+    QTest::keyClicks(&window(), "abc");
+    EXPECT_EQ(window().flatmemo->Text(), "");
+    QTest::qWait(150); // Timer1
+    EXPECT_FALSE(window().SpeedButton3->isEnabled());
+    // Tab finds nothing hidden either, and the editor takes keys again once it is in view.
+    QTest::keyClick(&window(), Qt::Key_Tab);
+    EXPECT_FALSE(window().flatmemo->hasFocus());
+    EXPECT_FALSE(window().benutzer->hasFocus());
+    window().accessbuttonClick();
+    QTest::keyClick(&window(), Qt::Key_Tab);
+    EXPECT_TRUE(window().flatmemo->hasFocus());
+}
+
+TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
+{
+    writeBytes(folder->file(".htpasswd"), "");
+    openPasswordFile(folder->file(".htpasswd"));
+    window().neuClick();
+    const QtDialogsInstalled qt;
+    for (QLineEdit* field : {window().benutzer, window().passwort}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        typeKeys(field, QStringLiteral("Ω"));
+        const auto* hint = window().findChild<QLabel*>("refusalHint");
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_TRUE(global(window()).contains(hint->geometry()));
+        for (const QWidget* kept : std::initializer_list<const QWidget*>{
+                 window().Label3, window().benutzer, window().Label4, window().passwort,
+                 window().ok_button, window().can_button})
+            EXPECT_FALSE(hint->geometry().intersects(global(*kept)))
+                << kept->objectName().toStdString();
+    }
+}
