@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "AnsiCodec.h"
+#include "CaptionFit.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "Guard.h"
@@ -103,6 +104,8 @@ void Tmain_form::applyWindowSettings()
     // These labels size themselves to their text; the count label keeps its designed size.
     for (QLabel* label : {Label2, Label3, Label4, zwischen})
         label->adjustSize();
+    for (QToolButton* button : findChildren<QToolButton*>())
+        platform::fitCaption(*button);
 
     for (QWidget* widget : findChildren<QWidget*>())
         if (widget->focusPolicy() != Qt::NoFocus)

@@ -36,17 +36,6 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(platform)
 };
 
-// The window the user works in: the one with the keyboard focus, a tool window such as the
-// new-project dialog included, which Qt does not count as the active window.
-QWidget* workingWindow()
-{
-    if (const QWindow* focus = QGuiApplication::focusWindow())
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (widget->windowHandle() == focus)
-                return widget;
-    return QApplication::activeWindow();
-}
-
 QScreen* currentScreen()
 {
     if (QWidget* window = QApplication::activeWindow())
@@ -99,7 +88,7 @@ public:
     BoxDialog(const QString& title, const QString& text, std::optional<QStyle::StandardPixmap> icon,
               const std::vector<Button>& buttons, int escapeResult, int closeResult,
               std::size_t defaultButton = 0)
-        : QDialog(workingWindow()), m_escapeResult(escapeResult), m_closeResult(closeResult)
+        : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult), m_closeResult(closeResult)
     {
         setWindowTitle(title);
         // A screen reader reads the question with the box's title.
@@ -385,7 +374,7 @@ public:
 
     std::optional<QString> passwordQuestion(const QString& title, const QString& prompt) override
     {
-        QDialog dialog(workingWindow());
+        QDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(title);
         dialog.setWindowFlags((dialog.windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                               ~Qt::WindowContextHelpButtonHint);

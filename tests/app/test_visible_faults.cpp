@@ -1,16 +1,22 @@
-// Faults a user saw, one row each: the busy dialog, the focus at start and the refusal hints'
-// place.
+// Faults a user saw, one row each: the busy dialog, the focus after a box of the new-project
+// dialog, the focus at start, the refusal hints' place and the flat buttons' captions.
 
 #include "TestSupport.h"
 
 #include "BusyState.h"
+#include "CaptionFit.h"
 #include "MainWindowFixture.h"
+#include "new_project.h"
+#include "Startup.h"
 #include "StillWorking.h"
 #include "StrictDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 using namespace testing_support;
@@ -69,6 +75,22 @@ TEST_F(VisibleFaults, TheBusyDialogComesByTheClockPaintedAndSaysWhatItWaitsFor)
     EXPECT_EQ(shown.count, 0);
 }
 
+TEST_F(VisibleFaults, AfterABoxOfTheNewProjectDialogTheKeysGoBackToIt)
+{
+    const auto dialogHasTheKeys = [] {
+        return QGuiApplication::focusWindow() == new_project_form->windowHandle();
+    };
+    window().SpeedButton1Click();
+    ASSERT_TRUE(QTest::qWaitFor(dialogHasTheKeys));
+    const QtDialogsInstalled qt;
+    QTimer::singleShot(0, [] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    new_project_form->SpeedButton1Click(); // no name: a box says so
+    EXPECT_TRUE(QTest::qWaitFor(dialogHasTheKeys));
+}
+
 TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -109,5 +131,27 @@ TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
                  window().ok_button, window().can_button})
             EXPECT_FALSE(hint->geometry().intersects(global(*kept)))
                 << kept->objectName().toStdString();
+    }
+}
+
+// With DejaVu Sans, as a Linux desktop without the design's font has it, "&Neuer Benutzer" is
+// wider than its button, and even DejaVu Sans Condensed needs two pixels more: each caption
+// stays whole inside its button and group.
+TEST_F(VisibleFaults, EveryFlatButtonShowsItsWholeCaption)
+{
+    const QString designed = QStringLiteral("MS Sans Serif");
+    const QStringList before = QFont::substitutes(designed);
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed"}) {
+        SCOPED_TRACE(family);
+        QFont::removeSubstitutions(designed);
+        QFont::insertSubstitution(designed, QString::fromLatin1(family));
+        const auto windows = createWindows();
+        QFont::removeSubstitutions(designed);
+        QFont::insertSubstitutions(designed, before);
+        for (QToolButton* button : windows->findChildren<QToolButton*>()) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_LE(platform::captionWidth(*button), button->width());
+            EXPECT_TRUE(button->parentWidget()->contentsRect().contains(button->geometry()));
+        }
     }
 }
