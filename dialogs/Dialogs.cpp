@@ -88,7 +88,8 @@ public:
     BoxDialog(const QString& title, const QString& text, std::optional<QStyle::StandardPixmap> icon,
               const std::vector<Button>& buttons, int escapeResult, int closeResult,
               std::size_t defaultButton = 0)
-        : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult), m_closeResult(closeResult)
+        : QDialog(QApplication::activeWindow()), m_escapeResult(escapeResult),
+          m_closeResult(closeResult)
     {
         setWindowTitle(title);
         // A screen reader reads the question with the box's title.
