@@ -41,8 +41,8 @@ void Tmain_form::createComponents()
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {
         auto* dialog = new platform::TOpenDialog(this);
         dialog->setObjectName(QLatin1String(name));
-        dialog->setTitle(QString::fromUtf8(texts.title));
-        dialog->setFilter(QString::fromUtf8(texts.filter));
+        dialog->setTitle(main_texts::Texts::tr(texts.title));
+        dialog->setFilter(main_texts::Texts::tr(texts.filter));
         dialog->setDefaultExt(QString::fromUtf8(texts.defaultExt));
         return dialog;
     };

@@ -167,7 +167,13 @@ TEST_P(DesktopWalk, EveryReachableControlHasANameInOneLanguageWithoutClashes)
         const char* state;
         std::function<void(Seen&)> visit;
     } states[] = {
-        {"main window", [&](Seen& s) { walk(window(), s); }},
+        {"main window",
+         [&](Seen& s) {
+             walk(window(), s);
+             // The open dialog of "&Öffnen", as the window asked for it.
+             for (const ScriptedDialogs::Record& r : dialogs.records())
+                 s.texts << r.request.title << r.request.filterDescription;
+         }},
         {"add-user panel",
          [&](Seen& s) {
              window().neuClick();
