@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -154,4 +155,16 @@ TEST_F(VisibleFaults, EveryFlatButtonShowsItsWholeCaption)
             EXPECT_TRUE(button->parentWidget()->contentsRect().contains(button->geometry()));
         }
     }
+}
+
+// Where the editor would push the window past the screen's edge, the window moves in.
+TEST_F(VisibleFaults, TheWidenedWindowMovesInToStayOnTheScreen)
+{
+    const QRect screen = window().screen()->availableGeometry();
+    window().move(screen.right() - 400, 100);
+    window().accessbuttonClick();
+    ASSERT_EQ(window().width(), Tmain_form::ExpandedWidth);
+    EXPECT_TRUE(screen.contains(window().frameGeometry()))
+        << window().frameGeometry().x() << " " << window().frameGeometry().width();
+    EXPECT_EQ(window().frameGeometry().top(), 100);
 }
