@@ -3,7 +3,9 @@
 // The new-project dialog's texts that its code shows, each named once; its captions and the
 // designed path are in new_project.ui. German is the source language.
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -22,6 +24,21 @@ inline QString nameMissing()
 inline QString overwriteQuestion(QLatin1StringView fileName)
 {
     return Texts::tr("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
+        .arg(fileName);
+}
+
+// The name is a symbolic link: a yes writes the file it points to, wherever that is.
+inline QString overwriteLinkQuestion(QLatin1StringView fileName, const QByteArray& target)
+{
+    return Texts::tr("Datei \"%1\" existiert bereits als Verweis auf %2 !\nMöchten Sie %2 "
+                     "überschreiben ?")
+        .arg(fileName, QFile::decodeName(target));
+}
+
+inline QString changedMeanwhile(QLatin1StringView fileName)
+{
+    return Texts::tr("Datei \"%1\" wurde inzwischen außerhalb des Programms geändert !\nSie "
+                     "wurde nicht überschrieben.")
         .arg(fileName);
 }
 

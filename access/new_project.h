@@ -42,6 +42,8 @@ protected:
 
 private:
     QByteArray accessFile() const;
+    // A file where the name was found free.
+    void create(QLatin1StringView fileName, const QByteArray& bytes);
     // The file, when it exists and the user says yes to the question, replaced by the bytes.
     void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();

@@ -171,6 +171,14 @@ inline QString droppedAfterNul(const QString& fileName)
         .arg(fileName);
 }
 
+// The file changed after the program looked at it, mostly while a question about it was open.
+inline QString changedMeanwhile(const QString& fileName)
+{
+    return Texts::tr("Die Datei %1 wurde inzwischen außerhalb des Programms geändert.\n"
+                     "Es wurde nichts gespeichert.")
+        .arg(fileName);
+}
+
 // An access file that exists but could not be loaded, and why.
 inline QString notOverwrittenUnloaded(const QString& fileName, const QString& reason)
 {

@@ -35,7 +35,7 @@ Tmain_form::~Tmain_form() = default;
 
 void Tmain_form::createComponents()
 {
-    m_passwordList = new passwords::PasswordList(this);
+    m_passwordList = &m_passwords->list();
     ListBox1->setModel(m_passwordList);
 
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {

@@ -6,15 +6,15 @@
 // into view when the window widens. The layout is data (main.ui), applied before FormCreate; the
 // handlers carry the names of their controls and events and are bound in one block.
 
-#include "PasswordEdit.h"
-#include "PasswordFile.h"
+#include "AccessSession.h"
+#include "PasswordSession.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
 
 #include <QHash>
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QMenu;
 class QTimer;
@@ -124,21 +124,17 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
-    // The one way the user commands write the password file. When another program changed the
-    // file since the load, the user decides first; on yes the edit goes into the file as it is
-    // now. Returns the index the removed line had (or -1), nothing when the user said no.
-    std::optional<int> writePasswordEdit(passwords::PasswordEdit edit, int hint = -1);
-    // Whether a write may drop what the load cut off at a NUL: asks when it would.
-    bool droppedBytesAgreed(const QString& fileName);
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
 
-    passwords::PasswordList* m_passwordList = nullptr;
-    passwords::PasswordFile m_passwordFile;
-    platform::FileRecord m_accessFile;
+    // The commands' workflows; the window asks their questions and shows their results.
+    std::unique_ptr<passwords::PasswordSession> m_passwords =
+        std::make_unique<passwords::PasswordSession>();
+    pfw::access::AccessSession m_access;
+    passwords::PasswordList* m_passwordList = nullptr; // m_passwords' list
     bool m_projectFormPlaced = false;
     bool m_accessShown = false; // the access file editor is in view
     // A control that lies out of sight (the editor while collapsed, the add-user panel while

@@ -8,10 +8,13 @@
 #include "MainTexts.h"
 #include "PasswordCheck.h"
 #include "PasswordList.h"
+#include "Questions.h"
 #include "Salt.h"
 #include "TDESCrypt.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -58,8 +61,13 @@ void Tmain_form::ok_buttonClick()
         }
         // Not caught: a failed write ends the command here, with the panel still shown. A no to
         // a question (a name the file holds, another program's change) ends it too, and writes
-        // nothing.
-        if (!writePasswordEdit({.addedLine = name + ':' + hash}))
+        // nothing. The count follows the list however it ends: a yes may have reloaded it.
+        const auto recount = qScopeGuard([this] { updateCountLabel(); });
+        const QString fileName = open_passwd->FileName();
+        WindowQuestions questions(WindowQuestions::Command::AddUser,
+                                  platform::ansi::toUnicode(name));
+        if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome,
+                           fileName, m_passwords->record()))
             return;
     }
     new_user->move(AddUserPanelHidden);
@@ -83,12 +91,18 @@ void Tmain_form::loschenClick()
     if (index < 0) {
         platform::showMessage(main_texts::selectBeforeDelete());
     } else {
+        const QString fileName = open_passwd->FileName();
         try {
-            if (const std::optional<int> removed =
-                    writePasswordEdit({.removedLine = m_passwordList->line(index)}, index))
+            WindowQuestions questions(
+                WindowQuestions::Command::DeleteUser,
+                platform::ansi::toUnicode(passwords::entryName(m_passwordList->line(index))));
+            const passwords::PasswordResult result =
+                m_passwords->remove(fileName, index, questions);
+            if (reportOutcome(result.outcome, fileName, m_passwords->record()) ||
+                result.outcome == platform::WriteOutcome::NothingToWrite)
                 // The line that followed takes the place; after the last line nothing is
                 // selected.
-                selectLine(*removed);
+                selectLine(result.removedAt);
         } catch (...) {
             platform::showMessage(main_texts::saveFailed());
         }

@@ -3,7 +3,10 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -42,6 +45,15 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         // Whether a file is there, without reading it: it may be far too large to be read.
         if (QFileInfo::exists(fileName)) {
             loadFailed(fileName, failure.message());
+            struct stat st
+            {
+            };
+            if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
+                if (!S_ISREG(st.st_mode))
+                    m_loadProblem = LoadProblem::NotRegular;
+                else if (maxSize >= 0 && st.st_size > maxSize)
+                    m_loadProblem = LoadProblem::TooLarge;
+            }
         } else {
             m_stamp = stampOf(fileName);
             m_loadFailure.clear();
@@ -56,6 +68,7 @@ void FileRecord::loadFailed(const QString& fileName, const QString& why)
     m_stamp.reset();
     m_cutAtNul = false;
     m_loadFailure = why;
+    m_loadProblem = LoadProblem::Other;
 }
 
 FileRecord::Status FileRecord::status(const QString& fileName) const
@@ -84,6 +97,11 @@ bool FileRecord::cutAtNul(const QString& fileName) const
 QString FileRecord::loadFailure(const QString& fileName) const
 {
     return covers(fileName) ? m_loadFailure : QString();
+}
+
+FileRecord::LoadProblem FileRecord::loadProblem(const QString& fileName) const
+{
+    return covers(fileName) && !m_stamp ? m_loadProblem : LoadProblem::None;
 }
 
 void FileRecord::write(const QString& fileName, QByteArrayView bytes, const Status& agreed)

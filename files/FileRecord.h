@@ -48,6 +48,9 @@ public:
     bool cutAtNul(const QString& fileName) const;
     // Why the last load of this name failed, when it did (the load's own message).
     QString loadFailure(const QString& fileName) const;
+    // The same, as seen at the load: a later look at the file may find another one there.
+    enum class LoadProblem { None, NotRegular, TooLarge, Other };
+    LoadProblem loadProblem(const QString& fileName) const;
 
     // Writes the bytes if the name still means what `agreed` saw (EFileChanged otherwise) and
     // records what was written. A file whose load failed is never written (EFCreateError).
@@ -63,6 +66,7 @@ private:
     std::optional<FileStamp> m_stamp;
     bool m_cutAtNul = false;
     QString m_loadFailure; // set when the file exists and could not be loaded
+    LoadProblem m_loadProblem = LoadProblem::None;
 };
 
 } // namespace platform

@@ -34,6 +34,11 @@ std::optional<QString> userNameProblem(QByteArrayView name)
     if (name.front() == ' ')
         return QCoreApplication::translate(
             "passwords", "Ein Benutzername darf nicht mit einem Leerzeichen beginnen.");
+    // Apache, nginx and htpasswd all skip such a line: the user could never log in.
+    if (name.front() == '#')
+        return QCoreApplication::translate("passwords",
+                                           "Ein Benutzername darf nicht mit # beginnen: Webserver "
+                                           "lesen eine solche Zeile als Kommentar.");
     return userNameTypingProblem(name);
 }
 

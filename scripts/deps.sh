@@ -7,7 +7,7 @@ run_packages="g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools li
   libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
 # dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
 package_packages="$run_packages dpkg-dev file"
-test_packages="$package_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
+test_packages="$package_packages libgtest-dev libssl-dev libbenchmark-dev
   apache2 apache2-utils desktop-file-utils appstream lintian clang-format clang-tidy"
 
 case "${1:-}" in

@@ -333,6 +333,12 @@ Do you want to save the file anyway?</translation>
         <source>Das Passwort passt nicht zu &quot;%1&quot;.</source>
         <translation>The password does not match &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Die Datei %1 wurde inzwischen außerhalb des Programms geändert.
+Es wurde nichts gespeichert.</source>
+        <translation>The file %1 has been changed outside the program meanwhile.
+Nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
@@ -351,6 +357,18 @@ Do you want to save the file anyway?</translation>
     <message>
         <source>.htpasswd konnte nicht erstellt werden</source>
         <translation>.htpasswd could not be created</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits als Verweis auf %2 !
+Möchten Sie %2 überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists as a link to %2!
+Do you want to overwrite %2?</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; wurde inzwischen außerhalb des Programms geändert !
+Sie wurde nicht überschrieben.</source>
+        <translation>The file &quot;%1&quot; has been changed outside the program meanwhile!
+It was not overwritten.</translation>
     </message>
 </context>
 <context>
@@ -386,6 +404,10 @@ Do you want to save the file anyway?</translation>
     <message>
         <source>Mit diesem Passwort darf ein Benutzername höchstens %1 Zeichen lang sein: htpasswd liest keine längere Zeile.</source>
         <translation>With this password a user name may be at most %1 characters long: htpasswd reads no longer line.</translation>
+    </message>
+    <message>
+        <source>Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als Kommentar.</source>
+        <translation>A user name must not begin with #: web servers read such a line as a comment.</translation>
     </message>
 </context>
 <context>

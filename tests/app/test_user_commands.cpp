@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "AnsiCodec.h"
-#include "Clipboard.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
@@ -21,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace testing_support;
@@ -235,7 +235,8 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"LF at the end, from a terminal", "abc\n", "xabc", {}},
         {"CR LF at the end", "abc\r\n", "xabc", {}},
         {"two breaks at the end", "abc\n\n", "x", lineBreak},
-        {"a CR alone at the end", "abc\r", "x", lineBreak},
+        {"a CR alone at the end", "abc\r", "xabc", {}},
+        {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
         {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
     };
@@ -296,6 +297,13 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
          {},
          "Ein Benutzername darf nicht mit einem "
          "Leerzeichen beginnen."},
+        {"leading #: a comment to the servers",
+         "#admin",
+         "#admin",
+         {},
+         "Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als "
+         "Kommentar."},
+        {"# inside", "a#b", "a#b", {}, {}},
         {"241 bytes: a line of 255", QString(241, 'n'), QString(241, 'n'), {}, {}},
         {"242 bytes: a line htpasswd cannot read",
          QString(242, 'n'),
@@ -715,7 +723,7 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
         EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
-        EXPECT_EQ(countLabel(), "2  Benutzer");
+        EXPECT_EQ(countLabel(), "103  Benutzer");
         EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
@@ -739,22 +747,54 @@ TEST(Hasher, GoesWithTheWindow)
     EXPECT_EQ(DESCrypt, nullptr);
 }
 
+namespace {
+
+// A text on the clipboard that counts how often its content is read, as another program's text
+// is copied through the window system at every read.
+class CountedText : public QMimeData
+{
+public:
+    explicit CountedText(const QString& text) { setText(text); }
+    std::shared_ptr<int> reads = std::make_shared<int>(0);
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        ++*reads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+// Puts the text on the clipboard, which takes it over, and returns its count of reads.
+std::shared_ptr<int> putCounted(const QString& text)
+{
+    auto* data = new CountedText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return data->reads;
+}
+
+} // namespace
+
 TEST_F(UserCommands, TheClipboardLabelReadsTheClipboardOnlyAfterAChange)
 {
-    QGuiApplication::clipboard()->setText("erste");
+    const std::shared_ptr<int> first = putCounted("erste");
     nextTick();
     EXPECT_EQ(window().zwischen->text(), "erste");
+    const int reads = *first;
+    EXPECT_GT(reads, 0);
 
-    const quint64 reads = platform::clipboard::reads();
     nextTick();
     nextTick();
-    EXPECT_EQ(platform::clipboard::reads(), reads);
+    EXPECT_EQ(*first, reads);
     EXPECT_EQ(window().zwischen->text(), "erste");
 
-    QGuiApplication::clipboard()->setText("zweite");
+    const std::shared_ptr<int> second = putCounted("zweite");
     nextTick();
     EXPECT_EQ(window().zwischen->text(), "zweite");
-    EXPECT_EQ(platform::clipboard::reads(), reads + 1);
+    const int secondReads = *second;
+    EXPECT_GT(secondReads, 0);
+    nextTick();
+    EXPECT_EQ(*second, secondReads);
 }
 
 TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)

@@ -189,7 +189,7 @@ TEST(Guard, TheApplicationCatchesWhatAHandlerLetsThrough)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [] { throw EClipboardError(); });
     timer.start(0);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.records().empty(); }));
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error),
               QStringList{"Zwischenablage kann nicht geöffnet werden."});
 }
