@@ -5,6 +5,7 @@
 // English ones.
 
 #include "FileRecord.h"
+#include "PasswordHasher.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -222,6 +223,26 @@ inline QString passwordMatches(const QString& user, bool match)
     return (match ? Texts::tr("Das Passwort passt zu \"%1\".")
                   : Texts::tr("Das Passwort passt nicht zu \"%1\"."))
         .arg(user);
+}
+
+// "Übernehmen" when the chosen method makes no hash of the password: nothing is written.
+inline QString hashRefused(passwords::HashRefusal refusal)
+{
+    switch (refusal) {
+    case passwords::HashRefusal::TooLong:
+        return Texts::tr("Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang "
+                         "sein.")
+            .arg(passwords::CryptMaxPasswordLength);
+    case passwords::HashRefusal::HoldsNul:
+        return Texts::tr("Ein Passwort darf kein NUL-Zeichen enthalten.");
+    case passwords::HashRefusal::NoRandomSalt:
+        return Texts::tr("Das System liefert keine Zufallszahlen für das Salt. Der Eintrag "
+                         "wurde nicht gespeichert.");
+    case passwords::HashRefusal::Failed:
+        break;
+    }
+    return Texts::tr("Der Hash des Passworts konnte nicht berechnet werden. Der Eintrag "
+                     "wurde nicht gespeichert.");
 }
 
 } // namespace main_texts

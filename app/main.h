@@ -7,6 +7,7 @@
 // handlers carry the names of their controls and events and are bound in one block.
 
 #include "AccessSession.h"
+#include "PasswordHasher.h"
 #include "PasswordSession.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
@@ -18,7 +19,6 @@
 
 class QMenu;
 class QTimer;
-class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
@@ -81,9 +81,16 @@ public:
     // Beyond the design: the hint on the 8 characters that count, and the check of a password.
     using Ui::Tmain_form::Label5;
     using Ui::Tmain_form::Passwortprufen1;
+    // Beyond the design: the hash method of a new entry, and the hints that follow it.
+    using Ui::Tmain_form::Label6;
+    using Ui::Tmain_form::Label7;
+    using Ui::Tmain_form::Label8;
+    using Ui::Tmain_form::verfahren;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }
+    // Created by FormCreate, owned by the window; null before.
+    passwords::Hasher* hasher() const { return m_hasher; }
 
     void loadPasswordList(const QString& fileName) override;
     void clearPasswordList() override;
@@ -105,6 +112,8 @@ public slots:
     void Kopieren1Click();
     void Passwortprufen1Click();
     void passwortChange();
+    void benutzerChange();
+    void verfahrenChange();
     void Timer2Timer();
 
     void SpeedButton1Click();
@@ -124,6 +133,14 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
+    // The hash of the typed password by the chosen method, made off the window's thread.
+    passwords::HashResult hashTypedPassword();
+    passwords::HashMethod chosenMethod() const;
+    // "&Verfahren:" leads to the choice while the panel is in sight.
+    void bindMethodChoice();
+    // The method that a newly opened file asks for.
+    void preselectMethod();
+    void showHints();
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);
@@ -135,6 +152,7 @@ private:
         std::make_unique<passwords::PasswordSession>();
     pfw::access::AccessSession m_access;
     passwords::PasswordList* m_passwordList = nullptr; // m_passwords' list
+    passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;
     bool m_accessShown = false; // the access file editor is in view
     // A control that lies out of sight (the editor while collapsed, the add-user panel while
@@ -145,5 +163,3 @@ private:
 };
 
 extern Tmain_form* main_form;
-// The hasher: created by FormCreate, owned by the main window, null when there is none.
-extern TDESCrypt* DESCrypt;

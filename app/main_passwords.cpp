@@ -21,6 +21,7 @@ void Tmain_form::clearPasswordList()
 void Tmain_form::setCurrentPasswordFile(const QString& fileName)
 {
     open_passwd->setFileName(fileName);
+    preselectMethod();
 }
 
 void Tmain_form::updateCountLabel()
@@ -61,8 +62,10 @@ void Tmain_form::speichernClick()
 
 void Tmain_form::offnenClick()
 {
-    if (open_passwd->Execute())
+    if (open_passwd->Execute()) {
         loadCurrentPasswordFile();
+        preselectMethod();
+    }
     updateCountLabel();
 }
 

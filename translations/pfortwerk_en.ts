@@ -127,6 +127,42 @@
         <source>Passwort &amp;prüfen…</source>
         <translation>Check &amp;password…</translation>
     </message>
+    <message>
+        <source>&amp;Verfahren:</source>
+        <translation>&amp;Method:</translation>
+    </message>
+    <message>
+        <source>DES (Standard)</source>
+        <translation>DES (default)</translation>
+    </message>
+    <message>
+        <source>bcrypt</source>
+        <translation>bcrypt</translation>
+    </message>
+    <message>
+        <source>bcrypt, Kosten 10</source>
+        <translation>bcrypt, cost 10</translation>
+    </message>
+    <message>
+        <source>bcrypt, Kosten 12</source>
+        <translation>bcrypt, cost 12</translation>
+    </message>
+    <message>
+        <source>SHA-512</source>
+        <translation>SHA-512</translation>
+    </message>
+    <message>
+        <source>Nur die ersten 72 Zeichen zählen.</source>
+        <translation>Only the first 72 characters count.</translation>
+    </message>
+    <message>
+        <source>Zeichen außerhalb von ASCII (Umlaute, ß, € …) stehen in der Datei in Windows-1252. Browser senden sie verschieden, daher kann die Anmeldung scheitern.</source>
+        <translation>Characters outside ASCII (umlauts, ß, € …) are stored in Windows-1252. Browsers send them differently, so the login may fail.</translation>
+    </message>
+    <message>
+        <source>Umlaute: Anmeldung je nach Browser unsicher.</source>
+        <translation>Umlauts: login may fail in some browsers.</translation>
+    </message>
 </context>
 <context>
     <name>Tnew_project_form</name>
@@ -339,6 +375,22 @@ Es wurde nichts gespeichert.</source>
         <translation>The file %1 has been changed outside the program meanwhile.
 Nothing was saved.</translation>
     </message>
+    <message>
+        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang sein.</source>
+        <translation>With this method a password may be at most %1 characters long.</translation>
+    </message>
+    <message>
+        <source>Ein Passwort darf kein NUL-Zeichen enthalten.</source>
+        <translation>A password must not contain a NUL character.</translation>
+    </message>
+    <message>
+        <source>Das System liefert keine Zufallszahlen für das Salt. Der Eintrag wurde nicht gespeichert.</source>
+        <translation>The system provides no random numbers for the salt. The entry was not saved.</translation>
+    </message>
+    <message>
+        <source>Der Hash des Passworts konnte nicht berechnet werden. Der Eintrag wurde nicht gespeichert.</source>
+        <translation>The hash of the password could not be computed. The entry was not saved.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
@@ -495,6 +547,10 @@ It was not overwritten.</translation>
     <message>
         <source>Frage</source>
         <translation>Question</translation>
+    </message>
+    <message>
+        <source>Passwort wird verarbeitet …</source>
+        <translation>Processing the password …</translation>
     </message>
 </context>
 </TS>

@@ -37,9 +37,15 @@ BusyState::~BusyState()
 
 QString BusyState::label(Work work)
 {
-    return work == Work::Loading
-               ? QCoreApplication::translate("platform", "Datei wird geladen …")
-               : QCoreApplication::translate("platform", "Datei wird gespeichert …");
+    switch (work) {
+    case Work::Loading:
+        return QCoreApplication::translate("platform", "Datei wird geladen …");
+    case Work::Saving:
+        return QCoreApplication::translate("platform", "Datei wird gespeichert …");
+    case Work::Hashing:
+        break;
+    }
+    return QCoreApplication::translate("platform", "Passwort wird verarbeitet …");
 }
 
 void BusyState::progress(qint64 done, qint64 total)

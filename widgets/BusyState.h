@@ -14,12 +14,13 @@ namespace platform {
 // For the length of a load or a save: the wait cursor, and once the work has run for ShowAfterMs
 // a progress dialog that says what it waits for. Whether the work lasts is told by the clock,
 // never guessed from a file's size: the dialog appears at the first sign of life (progress() or
-// stillWorking()) after that time. It has no cancel button, since stopping half-way would leave
-// half a list or half a text. The boxes of the dialog seam come after the work.
+// stillWorking()) after that time. It has no
+// cancel button, since stopping half-way would leave half a list or half a text. The boxes of the
+// dialog seam come after the work.
 class BusyState
 {
 public:
-    enum class Work { Loading, Saving };
+    enum class Work { Loading, Saving, Hashing };
     static constexpr int ShowAfterMs = 1000;
 
     explicit BusyState(Work work, int showAfterMs = ShowAfterMs);
@@ -30,7 +31,7 @@ public:
     // Work whose steps are known: a bar that fills.
     void progress(qint64 done, qint64 total);
 
-    // "Datei wird geladen …", "Datei wird gespeichert …".
+    // "Datei wird geladen …", "Datei wird gespeichert …", "Passwort wird verarbeitet …".
     static QString label(Work work);
     // The dialog while it is shown, else null.
     const QProgressDialog* dialog() const { return m_dialog.get(); }

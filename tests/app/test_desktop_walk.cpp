@@ -97,13 +97,19 @@ void walk(QWidget& window, Seen& seen)
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!isControl(widget) || widget->isWindow())
             continue;
-        // A mnemonic acts while its button is shown, in sight or not.
-        if (const auto* button = qobject_cast<QAbstractButton*>(widget);
-            button && button->isVisible()) {
-            const QChar letter = accelerator(button->text());
-            if (!letter.isNull() && !letters.emplace(letter, button->objectName()).second)
+        // A mnemonic acts while its button or label is shown, in sight or not.
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        const auto* label = qobject_cast<QLabel*>(widget);
+        QString caption;
+        if (button)
+            caption = button->text();
+        else if (label && label->buddy())
+            caption = label->text();
+        if (widget->isVisible() && !caption.isEmpty()) {
+            const QChar letter = accelerator(caption);
+            if (!letter.isNull() && !letters.emplace(letter, widget->objectName()).second)
                 seen.accelerators << window.objectName() + ": " + letter + " " + letters[letter] +
-                                         " " + button->objectName();
+                                         " " + widget->objectName();
         }
         if (!reachable(widget))
             continue;
@@ -112,9 +118,9 @@ void walk(QWidget& window, Seen& seen)
         if (name.trimmed().isEmpty())
             seen.nameless << widget->objectName() + " (" + widget->metaObject()->className() + ")";
         seen.texts << name << face->text(QAccessible::Description) << widget->toolTip();
-        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+        if (button)
             seen.texts << button->text();
-        if (const auto* label = qobject_cast<QLabel*>(widget))
+        if (label)
             seen.texts << label->text();
     }
 }

@@ -4,6 +4,7 @@
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
+#include "PasswordHasher.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "Startup.h"
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -732,19 +734,33 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
     }
 }
 
-TEST_F(UserCommands, TheWindowOwnsTheOneHasher)
+TEST_F(UserCommands, TheWindowOwnsTheOneHasherAndTheOneTDESCryptBehindIt)
 {
-    ASSERT_NE(DESCrypt, nullptr);
-    EXPECT_EQ(DESCrypt->parent(), &window());
-    EXPECT_EQ(window().findChildren<TDESCrypt*>().size(), 1);
+    passwords::Hasher* hasher = window().hasher();
+    ASSERT_NE(hasher, nullptr);
+    EXPECT_EQ(hasher->parent(), &window());
+    EXPECT_EQ(window().findChildren<passwords::Hasher*>().size(), 1);
+    const QList<TDESCrypt*> des = window().findChildren<TDESCrypt*>();
+    ASSERT_EQ(des.size(), 1);
+    EXPECT_EQ(des[0]->parent(), hasher);
+
+    // What the component held of the password is gone once the entry is made.
+    writeBytes(folder->file(".htpasswd"), "");
+    openPasswordFile(".htpasswd");
+    addUser("anna", "geheim");
+    ASSERT_EQ(readBytes(folder->file(".htpasswd")).size(), 5 + 13 + 2);
+    EXPECT_EQ(des[0]->Input(), "");
 }
 
 TEST(Hasher, GoesWithTheWindow)
 {
     auto window = createWindows();
-    ASSERT_NE(DESCrypt, nullptr);
+    const QPointer<passwords::Hasher> hasher = window->hasher();
+    const QPointer<TDESCrypt> des = window->findChild<TDESCrypt*>();
+    ASSERT_TRUE(hasher && des);
     window.reset();
-    EXPECT_EQ(DESCrypt, nullptr);
+    EXPECT_FALSE(hasher);
+    EXPECT_FALSE(des);
 }
 
 namespace {
