@@ -9,7 +9,6 @@
 #include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
-#include <QFileInfo>
 #include <QWindow>
 
 Tnew_project_form* new_project_form = nullptr;
@@ -103,9 +102,9 @@ void Tnew_project_form::SpeedButton1Click()
 
 void Tnew_project_form::handOver()
 {
-    // The project's own file, pinned now: a later pick in an open dialog moves the current
-    // directory, and the users must not follow it into another folder's password file.
-    const QString passwordFile = QFileInfo(PasswordFileName).absoluteFilePath();
+    // The project's own file, pinned now: a later pick in an open dialog moves the working
+    // folder, and the users must not follow it into another folder's password file.
+    const QString passwordFile = platform::absoluteName(PasswordFileName);
     try {
         m_passwordSide.loadPasswordList(passwordFile);
         m_passwordSide.setCurrentPasswordFile(passwordFile);

@@ -9,7 +9,7 @@ class PasswordSide;
 }
 
 // The new-project dialog: a tool window over the main window that writes ".htaccess" and an empty
-// ".htpasswd" into the current directory and hands the new password file to the password side.
+// ".htpasswd" into the working folder and hands the new password file to the password side.
 class Tnew_project_form : public QWidget, private Ui::Tnew_project_form
 {
     Q_OBJECT

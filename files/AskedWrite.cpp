@@ -2,7 +2,6 @@
 
 #include "Exceptions.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <sys/stat.h>
@@ -12,14 +11,6 @@ namespace platform {
 namespace {
 
 using Change = FileRecord::Change;
-
-mode_t typeOf(const QString& fileName)
-{
-    struct stat st
-    {
-    };
-    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
-}
 
 } // namespace
 
@@ -34,7 +25,7 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
         return WriteOutcome::NotLoaded;
     default: {
         const bool known = status.change != Change::Unknown;
-        const mode_t type = status.now.exists ? typeOf(fileName) : S_IFREG;
+        const mode_t type = status.now.exists ? status.now.type : S_IFREG;
         // A folder is no file to replace: the write refuses it without a question.
         if (!known && type == S_IFDIR)
             break;

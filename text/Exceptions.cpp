@@ -8,6 +8,12 @@ namespace platform {
 
 Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 
+void Exception::addNote(const QString& note)
+{
+    m_message = errorBoxText(m_message) + QLatin1Char(' ') + note;
+    m_utf8 = m_message.toUtf8();
+}
+
 EFCreateError::EFCreateError(const QString& fileName)
     : Exception(QCoreApplication::translate("platform", "Datei %1 kann nicht erstellt werden")
                     .arg(fileName))
@@ -45,6 +51,96 @@ EFileChanged::EFileChanged(const QString& fileName)
                     "platform", "Datei %1 wurde inzwischen außerhalb des Programms geändert")
                     .arg(fileName))
 {}
+
+ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QString& target,
+                           bool targetMissing)
+    : Exception(QCoreApplication::translate("platform",
+                                            "Verweis %1 von %2 auf %3 wird nicht verfolgt: %4")
+                    .arg(link, owner, target,
+                         targetMissing
+                             ? QCoreApplication::translate("platform", "Das Ziel gibt es nicht")
+                             : QCoreApplication::translate("platform", "Das Ziel gehört nicht %1")
+                                   .arg(owner)))
+{}
+
+ELinkRefused::ELinkRefused(const QString& message) : Exception(message) {}
+
+EFileUnreachable::EFileUnreachable(const QString& fileName, int errorCode)
+    : EFileUnreachable(fileName, systemReason(errorCode), errorCode)
+{}
+
+EFileUnreachable::EFileUnreachable(const QString& fileName, const QString& reason, int errorCode)
+    : Exception(QCoreApplication::translate("platform", "Datei %1 ist nicht erreichbar: %2")
+                    .arg(fileName, reason)),
+      m_errorCode(errorCode)
+{}
+
+EFileUnreachable EFileUnreachable::movedFolder(const QString& fileName)
+{
+    return {fileName,
+            QCoreApplication::translate(
+                "platform", "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"),
+            EXDEV};
+}
+
+QString systemReason(int errorCode)
+{
+    // The reasons a mounted folder gives; the C library's own texts are German only where its
+    // translations happen to be installed.
+    switch (errorCode) {
+    case ENOTCONN:
+        return QCoreApplication::translate("platform", "Verbindung unterbrochen");
+    case EIO:
+        return QCoreApplication::translate("platform", "Ein-/Ausgabefehler");
+    case ESTALE:
+        return QCoreApplication::translate("platform", "Veraltete Dateizugriffsnummer");
+    case ETIMEDOUT:
+        return QCoreApplication::translate("platform", "Zeitüberschreitung der Verbindung");
+    case ECONNRESET:
+        return QCoreApplication::translate("platform", "Verbindung vom Gegenüber zurückgesetzt");
+    case ECONNABORTED:
+        return QCoreApplication::translate("platform", "Verbindung abgebrochen");
+    case ECONNREFUSED:
+        return QCoreApplication::translate("platform", "Verbindung verweigert");
+    case EHOSTDOWN:
+        return QCoreApplication::translate("platform", "Rechner ist außer Betrieb");
+    case EHOSTUNREACH:
+        return QCoreApplication::translate("platform", "Rechner ist nicht erreichbar");
+    case ENETDOWN:
+        return QCoreApplication::translate("platform", "Netzwerk ist außer Betrieb");
+    case ENETUNREACH:
+        return QCoreApplication::translate("platform", "Netzwerk ist nicht erreichbar");
+    case ENODEV:
+        return QCoreApplication::translate("platform", "Kein passendes Gerät gefunden");
+    case ENXIO:
+        return QCoreApplication::translate("platform",
+                                           "Kein solches Gerät oder keine solche Adresse");
+    case EACCES:
+    case EPERM:
+        return QCoreApplication::translate("platform", "Keine Berechtigung");
+    case ELOOP:
+        return QCoreApplication::translate("platform", "Zu viele Ebenen von Verweisen");
+    case ENAMETOOLONG:
+        return QCoreApplication::translate("platform", "Dateiname zu lang");
+    case EROFS:
+        return QCoreApplication::translate("platform", "Dateisystem nur lesbar");
+    default:
+        return QCoreApplication::translate("platform", "Systemfehler %1").arg(errorCode);
+    }
+}
+
+QString temporaryFileLeftNote(const QString& fileName)
+{
+    return QCoreApplication::translate("platform",
+                                       "Die temporäre Datei %1 konnte nicht entfernt werden.")
+        .arg(fileName);
+}
+
+QString completeCopyNote(const QString& fileName)
+{
+    return QCoreApplication::translate("platform", "Der neue Inhalt steht vollständig in %1.")
+        .arg(fileName);
+}
 
 EOutOfMemory::EOutOfMemory()
     : Exception(QCoreApplication::translate("platform", "Zu wenig Arbeitsspeicher"))

@@ -552,5 +552,105 @@ It was not overwritten.</translation>
         <source>Passwort wird verarbeitet …</source>
         <translation>Processing the password …</translation>
     </message>
+    <message>
+        <source>Verweis %1 von %2 auf %3 wird nicht verfolgt: %4</source>
+        <translation>Link %1 of %2 to %3 is not followed: %4</translation>
+    </message>
+    <message>
+        <source>Das Ziel gibt es nicht</source>
+        <translation>The target does not exist</translation>
+    </message>
+    <message>
+        <source>Das Ziel gehört nicht %1</source>
+        <translation>The target does not belong to %1</translation>
+    </message>
+    <message>
+        <source>Datei %1 ist nicht erreichbar: %2</source>
+        <translation>File %1 cannot be reached: %2</translation>
+    </message>
+    <message>
+        <source>Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor</source>
+        <translation>Its folder is now on another drive than before</translation>
+    </message>
+    <message>
+        <source>Verbindung unterbrochen</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>Veraltete Dateizugriffsnummer</source>
+        <translation>Stale file handle</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung der Verbindung</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>Verbindung vom Gegenüber zurückgesetzt</source>
+        <translation>Connection reset by peer</translation>
+    </message>
+    <message>
+        <source>Verbindung abgebrochen</source>
+        <translation>Connection aborted</translation>
+    </message>
+    <message>
+        <source>Verbindung verweigert</source>
+        <translation>Connection refused</translation>
+    </message>
+    <message>
+        <source>Rechner ist außer Betrieb</source>
+        <translation>Host is down</translation>
+    </message>
+    <message>
+        <source>Rechner ist nicht erreichbar</source>
+        <translation>No route to host</translation>
+    </message>
+    <message>
+        <source>Netzwerk ist außer Betrieb</source>
+        <translation>Network is down</translation>
+    </message>
+    <message>
+        <source>Netzwerk ist nicht erreichbar</source>
+        <translation>Network is unreachable</translation>
+    </message>
+    <message>
+        <source>Kein passendes Gerät gefunden</source>
+        <translation>No such device</translation>
+    </message>
+    <message>
+        <source>Kein solches Gerät oder keine solche Adresse</source>
+        <translation>No such device or address</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>Zu viele Ebenen von Verweisen</source>
+        <translation>Too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>Dateiname zu lang</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Dateisystem nur lesbar</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>Systemfehler %1</source>
+        <translation>System error %1</translation>
+    </message>
+    <message>
+        <source>Die temporäre Datei %1 konnte nicht entfernt werden.</source>
+        <translation>The temporary file %1 could not be removed.</translation>
+    </message>
+    <message>
+        <source>Der neue Inhalt steht vollständig in %1.</source>
+        <translation>The new content is complete in %1.</translation>
+    </message>
 </context>
 </TS>
