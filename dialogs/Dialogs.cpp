@@ -274,8 +274,12 @@ private:
         const int frame = 2 * (margin() + frameWidth());
         const int width = std::min(fontMetrics().horizontalAdvance(text) + frame + 1, area.width());
         const QSize size(width, heightForWidth(width));
-        const QRect place = hintPlace(area, QRect(field.mapTo(window, QPoint()), field.size()),
-                                      size, keptClear(*window, field));
+        const QRect at(field.mapTo(window, QPoint()), field.size());
+        QRect place = hintPlace(area, at, size, keptClear(*window, field, Clear::Controls));
+        // Where the window is too full for that, it may cover the other controls rather than the
+        // field itself.
+        if (place.intersects(at))
+            place = hintPlace(area, at, size, keptClear(*window, field, Clear::FieldAndName));
         setGeometry(QRect(window->mapToGlobal(place.topLeft()), place.size()));
         field.installEventFilter(this);
         QLabel::show();
@@ -283,15 +287,20 @@ private:
         m_timer.start(ShownMs);
     }
 
-    // The controls of the window that the user can see, and the labels that name them.
-    static QList<QRect> keptClear(QWidget& window, const QWidget& field)
+    enum class Clear { Controls, FieldAndName };
+
+    // What of the window the user can see and the hint keeps clear of: every control and the
+    // labels that name one, or only the field's own label.
+    static QList<QRect> keptClear(QWidget& window, const QWidget& field, Clear clear)
     {
         QList<QRect> rects;
         for (QWidget* widget : window.findChildren<QWidget*>()) {
             const auto* label = qobject_cast<QLabel*>(widget);
-            const bool control = widget->focusPolicy() != Qt::NoFocus ||
-                                 qobject_cast<QAbstractButton*>(widget) ||
-                                 (label && label->buddy());
+            const bool control = clear == Clear::Controls
+                                     ? widget->focusPolicy() != Qt::NoFocus ||
+                                           qobject_cast<QAbstractButton*>(widget) ||
+                                           (label && label->buddy())
+                                     : label && label->buddy() == &field;
             if (!control || widget == &field || !widget->isVisible() || widget->isWindow() ||
                 widget->visibleRegion().isEmpty())
                 continue;

@@ -113,23 +113,37 @@ TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
     EXPECT_TRUE(window().flatmemo->hasFocus());
 }
 
+// Each field with what its hint must leave uncovered: in the add-user panel every control and
+// label; in the smaller new-project dialog, where that leaves no room, the field and its label.
 TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
 {
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(folder->file(".htpasswd"));
     window().neuClick();
+    window().SpeedButton1Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(new_project_form));
     const QtDialogsInstalled qt;
-    for (QLineEdit* field : {window().benutzer, window().passwort}) {
-        SCOPED_TRACE(field->objectName().toStdString());
-        field->setFocus();
-        typeKeys(field, QStringLiteral("Ω"));
-        const auto* hint = window().findChild<QLabel*>("refusalHint");
+    Tmain_form& w = window();
+    Tnew_project_form& p = *new_project_form;
+    const struct
+    {
+        QLineEdit* field;
+        std::vector<const QWidget*> kept;
+    } rows[] = {
+        {w.benutzer, {w.Label3, w.benutzer, w.Label4, w.passwort, w.ok_button, w.can_button}},
+        {w.passwort, {w.Label3, w.benutzer, w.Label4, w.passwort, w.ok_button, w.can_button}},
+        {p.name, {p.Label1, p.name}},
+        {p.pfad, {p.Label2, p.pfad}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field->objectName().toStdString());
+        row.field->setFocus();
+        typeKeys(row.field, QStringLiteral("Ω"));
+        const auto* hint = row.field->window()->findChild<QLabel*>("refusalHint");
         ASSERT_NE(hint, nullptr);
         ASSERT_TRUE(hint->isVisible());
-        EXPECT_TRUE(global(window()).contains(hint->geometry()));
-        for (const QWidget* kept : std::initializer_list<const QWidget*>{
-                 window().Label3, window().benutzer, window().Label4, window().passwort,
-                 window().ok_button, window().can_button})
+        EXPECT_TRUE(global(*row.field->window()).contains(hint->geometry()));
+        for (const QWidget* kept : row.kept)
             EXPECT_FALSE(hint->geometry().intersects(global(*kept)))
                 << kept->objectName().toStdString();
     }
