@@ -147,8 +147,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                 mount->set({"stale"});
                 change(server, c);
 
-                dialogs.answerQuestion(" seit dem Laden ",
-                                       yes ? ModalResult::Yes : ModalResult::No);
+                dialogs.answerQuestion(" inzwischen ", yes ? ModalResult::Yes : ModalResult::No);
                 switch (place.place) {
                 case Place::Add:
                     window().neu->click();
@@ -217,7 +216,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     } losses[] = {
         {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
-         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
     };
     const struct
     {
@@ -302,7 +301,7 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
     EXPECT_EQ(messages(), QStringList());
     mount->set({"no-direct"});
     writeBytes(backing() + "/other.htpasswd", Loaded + "carol:abmF1QH4PEr.E\r\n");
-    dialogs.answerQuestion(" seit dem Laden ", ModalResult::No);
+    dialogs.answerQuestion(" inzwischen ", ModalResult::No);
     window().speichern->click();
     EXPECT_EQ(messages(), QStringList{"Die Datei " + mounted() + "/other.htpasswd" + said});
     EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);

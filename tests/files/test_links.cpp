@@ -201,7 +201,7 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
         const QString name = chain.links.front().first +
                              (QByteArray(chain.name).startsWith("a folder") ? "/secret" : "");
         const QString refused = QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: "
-                                               "das Ziel gehört nicht nobody")
+                                               "Das Ziel gehört nicht nobody")
                                     .arg(chain.refusedLink, chain.refusedTarget);
         EXPECT_EQ(outcome([&] { return QString::fromUtf8(readFile(name).bytes); }), refused);
         EXPECT_EQ(outcome([&] {

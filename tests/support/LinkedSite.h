@@ -76,8 +76,8 @@ inline QString refusedLink(const QString& link, const QString& target, bool targ
 {
     return QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
         .arg(link, target,
-             targetExists ? QStringLiteral("das Ziel gehört nicht nobody")
-                          : QStringLiteral("das Ziel gibt es nicht"));
+             targetExists ? QStringLiteral("Das Ziel gehört nicht nobody")
+                          : QStringLiteral("Das Ziel gibt es nicht"));
 }
 
 // The test's own process takes the user's effective ids while the object lives, for the windows,
