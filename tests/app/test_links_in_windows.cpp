@@ -179,8 +179,13 @@ TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
                 EXPECT_EQ(after, before);
                 EXPECT_EQ(entries(root + "/root-only"), QStringList{"secret"});
+                // The list shows what it showed: none of the target's lines.
                 if (place.place == Place::Load) {
                     EXPECT_EQ(shownLines(), QStringList());
+                } else if (place.place != Place::EditorSave &&
+                           place.place != Place::ProjectAccess &&
+                           place.place != Place::ProjectPasswords) {
+                    EXPECT_EQ(shownLines(), QStringList{"a:1"});
                 }
                 continue;
             }
