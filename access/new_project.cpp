@@ -109,7 +109,7 @@ void Tnew_project_form::handOver()
         m_passwordSide.loadPasswordList(passwordFile);
         m_passwordSide.setCurrentPasswordFile(passwordFile);
     } catch (...) {
-        platform::showMessage(new_project_texts::passwordFileNotLoaded());
+        platform::showFailure(new_project_texts::passwordFileNotLoaded());
         m_passwordSide.clearPasswordList();
     }
     m_passwordSide.updateCountLabel();
@@ -135,7 +135,7 @@ void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByt
             platform::WriteOutcome::ChangedMeanwhile)
             platform::showMessage(new_project_texts::changedMeanwhile(fileName));
     } catch (...) {
-        platform::showMessage(new_project_texts::overwriteFailed());
+        platform::showFailure(new_project_texts::overwriteFailed());
     }
 }
 

@@ -245,4 +245,15 @@ inline QString hashRefused(passwords::HashRefusal refusal)
                      "wurde nicht gespeichert.");
 }
 
+// Beyond the design: files on a mounted folder whose client keeps what it read (sshfs, SMB).
+
+// Said once per file: a change made there may go unseen, so nothing of it is asked about.
+inline QString mayBeStale(const QString& fileName)
+{
+    return Texts::tr("Die Datei %1 liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht "
+                     "umgehen lässt. Änderungen anderer Programme an ihr sind hier womöglich "
+                     "erst später zu sehen: ein Speichern kann sie dann überschreiben.")
+        .arg(fileName);
+}
+
 } // namespace main_texts

@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "MainTexts.h"
 
+#include <QSet>
+
 namespace {
 
 using Change = platform::FileRecord::Change;
@@ -58,6 +60,7 @@ QString WindowQuestions::afterChange(Change change) const
 
 bool WindowQuestions::ask(const platform::FileQuestion& question)
 {
+    tellIfMayBeStale(question.fileName, question.status.mayBeStale);
     using Kind = platform::FileQuestion::Kind;
     switch (question.kind) {
     case Kind::DroppedAfterNul:
@@ -84,6 +87,18 @@ void WindowQuestions::writing()
 void WindowQuestions::written()
 {
     m_busy.reset();
+}
+
+void tellIfMayBeStale(const QString& fileName, bool mayBeStale)
+{
+    static QSet<QString> told;
+    if (!mayBeStale)
+        return;
+    const QString pinned = platform::FileRecord::pinned(fileName);
+    if (told.contains(pinned))
+        return;
+    told.insert(pinned);
+    platform::showMessage(main_texts::mayBeStale(pinned));
 }
 
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,

@@ -31,6 +31,10 @@ private:
     std::optional<platform::BusyState> m_busy;
 };
 
+// Says once per file and run that another program's change there may go unseen, where the file
+// system could not be read past its cache.
+void tellIfMayBeStale(const QString& fileName, bool mayBeStale);
+
 // Why a write did not happen where no answer of the user explains it, in a message box. True when
 // the file was written.
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,

@@ -1,7 +1,10 @@
 #include "Startup.h"
 
+#include "FileIO.h"
 #include "main.h"
 #include "new_project.h"
+
+#include <QDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,4 +35,15 @@ void disableSessionBusLaunch()
         S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
         return;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+void leaveStartFolder()
+{
+    const QString start = QDir::currentPath();
+    // A start folder that is gone has no path to keep; staying is all there is then.
+    if (start.isEmpty() || !QDir(start).exists())
+        return;
+    platform::setWorkingFolder(start);
+    if (::chdir("/") != 0)
+        platform::setWorkingFolder(QString());
 }

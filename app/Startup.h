@@ -13,3 +13,8 @@ std::unique_ptr<Tmain_form> createWindows();
 // the application object, this names the session bus address as disabled then. A bus the session
 // keeps in its runtime folder, which the library finds without an address, is left to be found.
 void disableSessionBusLaunch();
+
+// The folder the program was started in stays the one relative names and the dialogs start
+// from, kept by path; the process itself moves to "/", so that no folder it was started in
+// (a mounted one in particular) stays busy and cannot be unmounted while it runs.
+void leaveStartFolder();

@@ -4,6 +4,7 @@
 #include "BusyState.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "Guard.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "new_project.h"
@@ -59,7 +60,7 @@ void Tmain_form::accessbuttonClick()
                 try {
                     saved = saveAccessFile();
                 } catch (...) {
-                    platform::showMessage(main_texts::saveFailed());
+                    platform::showFailure(main_texts::saveFailed());
                 }
                 // Not saved (failed, declined or refused): the text stays as typed and unsaved,
                 // and the next collapse asks again; emptying it would lose the user's work.
@@ -82,6 +83,8 @@ void Tmain_form::SpeedButton2Click()
         platform::BusyState busy(platform::BusyState::Work::Loading);
         const QByteArray bytes = m_access.load(open_access->FileName());
         read = true;
+        tellIfMayBeStale(open_access->FileName(),
+                         m_access.record().mayBeStale(open_access->FileName()));
         platform::TFlatMemo::Loader loader(*flatmemo);
         qint64 done = 0;
         pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
@@ -92,7 +95,7 @@ void Tmain_form::SpeedButton2Click()
         // Read but not taken in: the emptied memo must not stand in for the file in a save.
         if (read)
             m_access.loadFailed(open_access->FileName(), platform::EOutOfMemory().message());
-        platform::showMessage(main_texts::notFound(open_access->FileName()));
+        platform::showFailure(main_texts::notFound(open_access->FileName()));
         flatmemo->setText(QString());
     }
 }
@@ -103,7 +106,7 @@ void Tmain_form::SpeedButton3Click()
         if (!saveAccessFile())
             return;
     } catch (...) {
-        platform::showMessage(main_texts::saveFailed());
+        platform::showFailure(main_texts::saveFailed());
     }
     flatmemo->setModified(false);
 }

@@ -2,6 +2,7 @@
 
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Guard.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
@@ -11,6 +12,7 @@
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
     m_passwords->load(fileName);
+    tellIfMayBeStale(fileName, m_passwords->record().mayBeStale(fileName));
 }
 
 void Tmain_form::clearPasswordList()
@@ -36,8 +38,9 @@ void Tmain_form::loadCurrentPasswordFile()
         const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
     } catch (...) {
-        // One text for every cause; the list keeps what it showed until the box is closed.
-        platform::showMessage(main_texts::notFound(fileName));
+        // One text for every ordinary cause; the list keeps what it showed until the box is
+        // closed.
+        platform::showFailure(main_texts::notFound(fileName));
         clearPasswordList();
     }
 }
@@ -56,7 +59,7 @@ void Tmain_form::speichernClick()
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
                       m_passwords->record());
     } catch (...) {
-        platform::showMessage(main_texts::saveFailed());
+        platform::showFailure(main_texts::saveFailed());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "Guard.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "OffThread.h"
@@ -192,7 +193,7 @@ void Tmain_form::loschenClick()
                 // selected.
                 selectLine(result.removedAt);
         } catch (...) {
-            platform::showMessage(main_texts::saveFailed());
+            platform::showFailure(main_texts::saveFailed());
         }
     }
     updateCountLabel();

@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     disableSessionBusLaunch();
+    leaveStartFolder();
     platform::TApplication application(argc, argv);
     desktop::setApplicationIdentity();
     // English for a user whose language is English, German for everyone else; Qt's own dialogs

@@ -371,7 +371,7 @@ public:
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
         keepTypedPathSelected(dialog);
-        const QFileInfo prefill(request.fileName);
+        const QFileInfo prefill(absoluteName(request.fileName));
         if (request.fileName.isEmpty()) {
             dialog.setDirectory(workingFolder());
         } else {

@@ -30,6 +30,23 @@ void showCurrentException() noexcept
     }
 }
 
+void showFailure(const QString& ordinaryText) noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const ELinkRefused&) {
+            showCurrentException();
+        } catch (const EFileUnreachable&) {
+            showCurrentException();
+        } catch (...) {
+            showMessage(ordinaryText);
+        }
+    } catch (...) {
+        // As in showCurrentException().
+    }
+}
+
 void runGuarded(const std::function<void()>& handler) noexcept
 {
     try {

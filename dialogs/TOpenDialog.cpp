@@ -32,7 +32,8 @@ bool TOpenDialog::Execute()
     const std::optional<QString> picked = dialogs().openFile(request);
     if (!picked)
         return false;
-    const QFileInfo file(*picked);
+    // A typed relative name means the working folder's file, as every other name does.
+    const QFileInfo file(absoluteName(*picked));
     m_fileName = file.absoluteFilePath();
     // Kept by path, not entered: a current directory inside the folder would keep its mount busy.
     setWorkingFolder(file.absolutePath());

@@ -35,8 +35,8 @@
 namespace platform {
 
 // The folder relative names resolve against: the one set below, or the process's current
-// directory while none is. The program never changes its current directory, so that a folder
-// it opened can be unmounted while it runs.
+// directory while none is. The program enters no folder it opens, and leaves the one it was
+// started in for "/", keeping it here: so a folder it uses can be unmounted while it runs.
 QString workingFolder();
 // Empty: back to the process's current directory.
 void setWorkingFolder(const QString& folder);

@@ -391,6 +391,10 @@ Nothing was saved.</translation>
         <source>Der Hash des Passworts konnte nicht berechnet werden. Der Eintrag wurde nicht gespeichert.</source>
         <translation>The hash of the password could not be computed. The entry was not saved.</translation>
     </message>
+    <message>
+        <source>Die Datei %1 liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen: ein Speichern kann sie dann überschreiben.</source>
+        <translation>The file %1 is on a drive whose cache cannot be bypassed. Changes other programs make to it may show here only later: a save may then overwrite them.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>

@@ -4,8 +4,12 @@
 #include "FileIO.h"
 #include "LineRuleCases.h"
 #include "MainWindowFixture.h"
+#include "new_project.h"
 #include "PasswordList.h"
+#include "Startup.h"
 #include "TOpenDialog.h"
+
+#include <QScopeGuard>
 
 using namespace testing_support;
 
@@ -70,6 +74,29 @@ TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheWorkingFolder)
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:2"}));
     EXPECT_EQ(countLabel(), "2  Benutzer");
     EXPECT_EQ(dialogs.records().back().request.fileName, file);
+}
+
+TEST_F(PasswordFile, TheStartFolderIsKeptByNameWhileTheProgramStandsInTheRoot)
+{
+    QDir(folder->path()).mkpath("site");
+    const QString site = folder->file("site");
+    ASSERT_TRUE(QDir::setCurrent(site));
+    leaveStartFolder();
+    const auto back = qScopeGuard([] { platform::setWorkingFolder(QString()); });
+    EXPECT_EQ(QDir::currentPath(), "/");
+    EXPECT_EQ(platform::workingFolder(), site);
+
+    // The new project's files and a name typed without a folder are the start folder's.
+    new_project_form->name->setText("Bereich");
+    new_project_form->SpeedButton1->click();
+    EXPECT_EQ(entries(site), QStringList({".htaccess", ".htpasswd"}));
+    EXPECT_FALSE(QFile::exists("/.htpasswd"));
+    writeBytes(site + "/.htpasswd", "a:1\r\n");
+    openPasswordFile(".htpasswd");
+    EXPECT_EQ(window().open_passwd->FileName(), site + "/.htpasswd");
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(QDir::currentPath(), "/");
 }
 
 TEST_F(PasswordFile, AMissingFileIsReportedAndCreatedByTheNextSave)

@@ -5,15 +5,21 @@
 #include "TestSupport.h"
 
 #include "FakeMount.h"
+#include "FileIO.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
+#include "Startup.h"
 #include "TFlatMemo.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -254,12 +260,12 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
             }
             // Nothing asks to make the file again, and nothing is made.
             EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
-            EXPECT_EQ(messages().size() + errors().size(), 1)
-                << (messages() + errors()).join('|').toStdString();
-            if (place.place == Place::Add) {
-                EXPECT_EQ(errors(), QStringList{QStringLiteral("Datei %1 ist nicht erreichbar: %2.")
-                                                    .arg(target, loss.reason)});
-            }
+            // Every command names the file and the reason, none its one fixed text.
+            EXPECT_EQ(messages(), QStringList());
+            EXPECT_EQ(
+                errors(),
+                QStringList{
+                    QStringLiteral("Datei %1 ist nicht erreichbar: %2.").arg(target, loss.reason)});
             EXPECT_EQ(readBytes(backing() + '/' + leaf), Loaded);
             if (!isFuse(mounted())) {
                 EXPECT_EQ(entries(mounted()), QStringList());
@@ -267,4 +273,53 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
             QFile::remove(backing() + '/' + leaf);
         }
     }
+}
+
+TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
+{
+    writeBytes(backing() + "/.htpasswd", Loaded);
+    writeBytes(backing() + "/.htaccess", "Require valid-user\n");
+    mount->set({"no-direct"});
+    const QString said = " liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen "
+                         "lässt. Änderungen anderer Programme an ihr sind hier womöglich erst "
+                         "später zu sehen: ein Speichern kann sie dann überschreiben.";
+    openPasswordFile(mounted() + "/.htpasswd");
+    window().refresh->click();
+    openPasswordFile(mounted() + "/.htpasswd");
+    dialogs.pickFile(mounted() + "/.htaccess");
+    window().SpeedButton2Click();
+    EXPECT_EQ(messages(), QStringList({"Die Datei " + mounted() + "/.htpasswd" + said,
+                                       "Die Datei " + mounted() + "/.htaccess" + said}));
+    EXPECT_EQ(shownLines(), QStringList({"alice:abgOeLfPimXQo", "dave:rqXexS6ZhobKA"}));
+
+    // Where the mount reads past its cache, nothing is said; where it stops doing so after the
+    // load, the look before a write says it, ahead of the question.
+    dialogs.clear();
+    mount->set({});
+    writeBytes(backing() + "/other.htpasswd", Loaded);
+    openPasswordFile(mounted() + "/other.htpasswd");
+    EXPECT_EQ(messages(), QStringList());
+    mount->set({"no-direct"});
+    writeBytes(backing() + "/other.htpasswd", Loaded + "carol:abmF1QH4PEr.E\r\n");
+    dialogs.answerQuestion(" inzwischen ", ModalResult::No);
+    window().speichern->click();
+    EXPECT_EQ(messages(), QStringList{"Die Datei " + mounted() + "/other.htpasswd" + said});
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
+    EXPECT_EQ(readBytes(backing() + "/other.htpasswd"), Loaded + "carol:abmF1QH4PEr.E\r\n");
+}
+
+TEST_F(MountedWindows, StartedInsideTheMountTheProgramLetsItBeUnmounted)
+{
+    writeBytes(backing() + "/.htpasswd", Loaded);
+    ASSERT_TRUE(QDir::setCurrent(mounted()));
+    leaveStartFolder();
+    const auto back = qScopeGuard([this] {
+        platform::setWorkingFolder(QString());
+        QDir::setCurrent(folder->path());
+    });
+    openPasswordFile(".htpasswd");
+    EXPECT_EQ(shownLines(), QStringList({"alice:abgOeLfPimXQo", "dave:rqXexS6ZhobKA"}));
+    // A plain unmount, not a lazy one: it fails while the current directory is inside.
+    EXPECT_EQ(::umount2(QFile::encodeName(mounted()).constData(), 0), 0) << std::strerror(errno);
+    mount->detach();
 }

@@ -7,6 +7,7 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 #include "FileRecord.h"
+#include "LinkedSite.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,17 +23,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t Daemon = 1;
-
 const QByteArray Written = "written\r\n";
 const QByteArray Plain = "a:1\r\n";
-
-QByteArray path(const QString& fileName)
-{
-    return QFile::encodeName(fileName);
-}
 
 QString outcome(const std::function<QString()>& step)
 {
@@ -120,25 +112,6 @@ const Place places[] = {
      "Datei %2 wurde inzwischen außerhalb des Programms geändert", false},
 };
 
-struct LinkCase
-{
-    const char* name;
-    const char* target; // below the scratch folder
-    uid_t owner;        // of the link
-    bool followed;
-    bool asNobody = false; // the program runs as nobody, whose link it is
-};
-
-// root-only/ is root's, 0700, with secret (0600); site/ and site/own are nobody's; other/file is
-// daemon's, 0666, for the program running as nobody.
-const LinkCase linkCases[] = {
-    {"another user's link to a root-only file", "root-only/secret", Nobody, false},
-    {"another user's dangling link into a root-only folder", "root-only/evil", Nobody, false},
-    {"another user's link to that user's own file", "site/own", Nobody, true},
-    {"root's link to a root-only file", "root-only/secret", 0, true},
-    {"the program's own user's link to a third user's file", "other/file", Nobody, true, true},
-};
-
 class Links : public testing::Test
 {
 protected:
@@ -146,26 +119,10 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "only root can make files of nobody and a folder only root may enter";
-        ASSERT_EQ(::chmod(path(folder.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(pathOf(folder.path()).constData(), 0755), 0);
     }
 
-    void prepare()
-    {
-        QDir(folder.path()).removeRecursively();
-        QDir().mkpath(folder.file("root-only"));
-        QDir().mkpath(folder.file("site"));
-        QDir().mkpath(folder.file("other"));
-        ASSERT_EQ(::chmod(path(folder.file("root-only")).constData(), 0700), 0);
-        ASSERT_EQ(::chmod(path(folder.file("other")).constData(), 0777), 0);
-        writeBytes(folder.file("root-only/secret"), "root's secret\n");
-        ASSERT_EQ(::chmod(path(folder.file("root-only/secret")).constData(), 0600), 0);
-        writeBytes(folder.file("site/own"), "nobody's own\n");
-        ASSERT_EQ(::chown(path(folder.file("site/own")).constData(), Nobody, NoGroup), 0);
-        writeBytes(folder.file("other/file"), "daemon's\n");
-        ASSERT_EQ(::chmod(path(folder.file("other/file")).constData(), 0666), 0);
-        ASSERT_EQ(::chown(path(folder.file("other/file")).constData(), Daemon, Daemon), 0);
-        ASSERT_EQ(::chown(path(folder.file("site")).constData(), Nobody, NoGroup), 0);
-    }
+    void prepare() { layOutLinkedSite(folder.path()); }
 
     ScratchFolder folder;
 };
@@ -184,10 +141,7 @@ TEST_F(Links, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
             const QString target = folder.file(c.target);
             const std::optional<QByteArray> before =
                 QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt;
-            const auto plant = [&] {
-                ASSERT_EQ(::symlink(path(target).constData(), path(name).constData()), 0);
-                ASSERT_EQ(::lchown(path(name).constData(), c.owner, c.owner), 0);
-            };
+            const auto plant = [&] { plantLink(name, target, c.owner); };
             const auto step = [&] { return outcome([&] { return place.run(name, plant); }); };
             const QString got = c.asNobody ? runAsUser(Nobody, NoGroup, step) : step();
 
@@ -198,11 +152,7 @@ TEST_F(Links, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 EXPECT_EQ(QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt,
                           place.writesTheTarget ? std::optional(Written) : before);
             } else {
-                EXPECT_EQ(got,
-                          QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
-                              .arg(name, target,
-                                   before ? QStringLiteral("Das Ziel gehört nicht nobody")
-                                          : QStringLiteral("Das Ziel gibt es nicht")));
+                EXPECT_EQ(got, refusedLink(name, target, before.has_value()));
                 EXPECT_EQ(QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt,
                           before);
                 EXPECT_EQ(entries(folder.file("root-only")), QStringList{"secret"});
@@ -239,14 +189,14 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
          site + "/mine",
          folder.file("other/roots")},
     };
-    ASSERT_EQ(::symlink(path(folder.file("root-only/secret")).constData(),
-                        path(folder.file("other/roots")).constData()),
+    ASSERT_EQ(::symlink(pathOf(folder.file("root-only/secret")).constData(),
+                        pathOf(folder.file("other/roots")).constData()),
               0);
     for (const Chain& chain : chains) {
         SCOPED_TRACE(chain.name);
         for (const auto& [link, text] : chain.links) {
-            ASSERT_EQ(::symlink(path(text).constData(), path(link).constData()), 0);
-            ASSERT_EQ(::lchown(path(link).constData(), Nobody, NoGroup), 0);
+            ASSERT_EQ(::symlink(pathOf(text).constData(), pathOf(link).constData()), 0);
+            ASSERT_EQ(::lchown(pathOf(link).constData(), Nobody, NoGroup), 0);
         }
         const QString name = chain.links.front().first +
                              (QByteArray(chain.name).startsWith("a folder") ? "/secret" : "");
@@ -261,6 +211,6 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
                   refused);
         EXPECT_FALSE(fileExists(name));
         EXPECT_EQ(stampOf(name).refusedLink, refused);
-        EXPECT_EQ(readBytes(folder.file("root-only/secret")), "root's secret\n");
+        EXPECT_EQ(readBytes(folder.file("root-only/secret")), "a:1\r\nroot:geheim\r\n");
     }
 }

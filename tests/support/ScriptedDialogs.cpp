@@ -1,5 +1,7 @@
 #include "ScriptedDialogs.h"
 
+#include "FileIO.h"
+
 #include <QDir>
 #include <QWidget>
 
@@ -81,12 +83,16 @@ std::optional<QString> ScriptedDialogs::openFile(const OpenFileRequest& request)
     }
     std::optional<QString> picked = m_files.front();
     m_files.pop_front();
-    // The real dialog returns a full path, with the default extension added to a bare name.
+    // The real dialog returns a full path, with the default extension added to a bare name; a
+    // typed name is its shown folder's: the pre-filled name's, or else the working folder.
     if (picked) {
+        const QDir shown(request.fileName.isEmpty()
+                             ? platform::workingFolder()
+                             : QFileInfo(platform::absoluteName(request.fileName)).absolutePath());
         QString name = *picked;
         if (!request.defaultExt.isEmpty() && !QFileInfo(name).fileName().contains(u'.'))
             name += QLatin1Char('.') + request.defaultExt;
-        picked = QDir::current().absoluteFilePath(name);
+        picked = shown.absoluteFilePath(name);
     }
     return picked;
 }

@@ -1,0 +1,245 @@
+// The link rule as the windows show it: run as root over a site folder of nobody's, a link that
+// nobody planted to a file nobody could not have written is never read or written through, and
+// the box names the link, its owner and its target. A link the rule follows is asked about where
+// it was swapped in after the load, and written on a yes. Every row checks the target's bytes.
+
+#include "TestSupport.h"
+
+#include "AccessText.h"
+#include "FileIO.h"
+#include "LinkedSite.h"
+#include "MainWindowFixture.h"
+#include "new_project.h"
+#include "PasswordList.h"
+#include "TFlatMemo.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+using namespace testing_support;
+
+namespace {
+
+enum class Place { Load, Add, Delete, Save, EditorSave, ProjectAccess, ProjectPasswords };
+
+const struct
+{
+    const char* name;
+    Place place;
+} places[] = {
+    {"load", Place::Load},
+    {"add", Place::Add},
+    {"delete", Place::Delete},
+    {"save", Place::Save},
+    {"access save", Place::EditorSave},
+    {"new project's .htaccess", Place::ProjectAccess},
+    {"new project's .htpasswd", Place::ProjectPasswords},
+};
+
+const QByteArray Loaded = "a:1\r\n";
+const QByteArray LoadedAccess = "AuthType Basic\r\n";
+
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+class LinksInWindows : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can make files of nobody and a folder only root may enter";
+        MainWindowFixture::SetUp();
+        // For the rows where the program runs as nobody.
+        ASSERT_EQ(::chmod(pathOf(folder->path()).constData(), 0755), 0);
+    }
+
+    void TearDown() override
+    {
+        if (::geteuid() != 0)
+            return;
+        new_project_form->hide();
+        window().flatmemo->setModified(false);
+        MainWindowFixture::TearDown();
+        platform::setWorkingFolder(QString());
+    }
+
+    // Runs the place's command with the link planted where that command meets it: before the
+    // load or the new project, or swapped in for the loaded file.
+    void run(Place place, const QString& name, const std::function<void()>& plant,
+             std::optional<ActingAs>& as, uid_t user)
+    {
+        const auto acting = [&] { as.emplace(user, user == 0 ? 0 : NoGroup); };
+        const auto swap = [&] {
+            as.reset();
+            ASSERT_TRUE(QFile::remove(name));
+            plant();
+            acting();
+        };
+        acting();
+        switch (place) {
+        case Place::Load:
+            as.reset();
+            plant();
+            acting();
+            openPasswordFile(name);
+            break;
+        case Place::Add:
+            openPasswordFile(name);
+            swap();
+            window().neu->click();
+            window().benutzer->setText("neu");
+            window().passwort->setText("geheim");
+            window().ok_button->click();
+            break;
+        case Place::Delete:
+            openPasswordFile(name);
+            swap();
+            window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(0, 0));
+            window().loschen->click();
+            break;
+        case Place::Save:
+            openPasswordFile(name);
+            swap();
+            window().speichern->click();
+            break;
+        case Place::EditorSave:
+            dialogs.pickFile(name);
+            window().SpeedButton2Click();
+            window().flatmemo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(window().flatmemo, "Require valid-user");
+            swap();
+            window().SpeedButton3->click();
+            break;
+        case Place::ProjectAccess:
+        case Place::ProjectPasswords:
+            as.reset();
+            plant();
+            acting();
+            platform::setWorkingFolder(QFileInfo(name).absolutePath());
+            new_project_form->name->setText("Bereich");
+            new_project_form->SpeedButton1->click();
+            break;
+        }
+        as.reset();
+    }
+};
+
+} // namespace
+
+TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
+{
+    const QString root = folder->file("t");
+    for (const LinkCase& c : linkCases) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(c.name) + ", " + place.name);
+            dialogs.clear();
+            layOutLinkedSite(root);
+            if (HasFatalFailure())
+                return;
+            const bool editor = place.place == Place::EditorSave;
+            const bool projectAccess = place.place == Place::ProjectAccess;
+            const QString name =
+                root + (editor || projectAccess ? "/site/.htaccess" : "/site/.htpasswd");
+            const QString target = root + '/' + c.target;
+            const std::optional<QByteArray> before =
+                QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt;
+            if (place.place != Place::Load && place.place != Place::ProjectAccess &&
+                place.place != Place::ProjectPasswords)
+                writeBytes(name, editor ? LoadedAccess : Loaded);
+            dialogs.answerQuestion(QFileInfo(name).fileName(), ModalResult::Yes);
+
+            std::optional<ActingAs> as;
+            run(
+                place.place, name, [&] { plantLink(name, target, c.owner); }, as,
+                c.asNobody ? Nobody : 0);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(QFileInfo(name).isSymLink());
+            const std::optional<QByteArray> after =
+                QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt;
+
+            if (!c.followed) {
+                // One box, naming link, owner and target; nothing read, written or made.
+                EXPECT_EQ(errors(),
+                          QStringList{refusedLink(name, target, before.has_value()) + u'.'});
+                EXPECT_EQ(messages(), QStringList());
+                EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(entries(root + "/root-only"), QStringList{"secret"});
+                // The list shows what it showed: none of the target's lines.
+                if (place.place == Place::Load) {
+                    EXPECT_EQ(shownLines(), QStringList());
+                } else if (place.place != Place::EditorSave &&
+                           place.place != Place::ProjectAccess &&
+                           place.place != Place::ProjectPasswords) {
+                    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+                }
+                continue;
+            }
+
+            EXPECT_EQ(errors(), QStringList());
+            EXPECT_EQ(messages(), QStringList());
+            const QStringList asked = dialogs.texts(Kind::Confirmation);
+            if (place.place == Place::Load) {
+                EXPECT_EQ(asked, QStringList());
+            } else {
+                // The question names the target, and its default is no.
+                ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+                EXPECT_TRUE(asked[0].contains(target)) << asked[0].toStdString();
+                const auto question =
+                    std::find_if(dialogs.records().begin(), dialogs.records().end(),
+                                 [](const auto& r) { return r.kind == Kind::Confirmation; });
+                EXPECT_EQ(question->defaultAnswer, ModalResult::No);
+            }
+            ASSERT_TRUE(before && after);
+            const QList<QByteArray> was = linesOf(*before);
+            const QList<QByteArray> now = linesOf(*after);
+            switch (place.place) {
+            case Place::Load:
+                EXPECT_EQ(after, before);
+                EXPECT_EQ(shownLines().size(), was.size());
+                EXPECT_EQ(window().passwordList().text(), *before);
+                break;
+            case Place::Add:
+                // Into the file as it is now: its lines and the new one.
+                EXPECT_EQ(now.size(), was.size() + 1);
+                for (const QByteArray& line : was)
+                    EXPECT_TRUE(now.contains(line)) << line.toStdString();
+                EXPECT_TRUE(after->contains("\r\nneu:") || after->startsWith("neu:"));
+                break;
+            case Place::Delete: {
+                QList<QByteArray> expected = was;
+                expected.removeAll("a:1");
+                EXPECT_EQ(now, expected);
+                break;
+            }
+            case Place::Save:
+                EXPECT_EQ(after, Loaded);
+                break;
+            case Place::EditorSave:
+                EXPECT_EQ(after, LoadedAccess + "Require valid-user");
+                break;
+            case Place::ProjectAccess:
+                EXPECT_EQ(after, pfw::access::projectAccessFile(u"Bereich",
+                                                                new_project_form->pfad->text()));
+                break;
+            case Place::ProjectPasswords:
+                EXPECT_EQ(after, QByteArray());
+                break;
+            }
+        }
+    }
+}
