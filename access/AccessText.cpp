@@ -2,6 +2,8 @@
 
 #include "AnsiCodec.h"
 
+#include <algorithm>
+
 namespace pfw::access {
 
 namespace {
@@ -58,21 +60,26 @@ void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView
     if (nul >= 0)
         bytes = bytes.first(nul);
 
-    // Room for a piece and the CR LF that a last byte may add.
+    // Room for a piece and the CR LF that a last line may add.
     QString piece(PieceLength + 2, Qt::Uninitialized);
     QChar* const start = piece.data();
     QChar* out = start;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
     while (in != end) {
-        const char c = *in++;
-        if (c == '\r' || c == '\n') {
+        // A line's characters go over in one run, as far as the piece has room.
+        const char* const stop = in + std::min<qsizetype>(end - in, PieceLength - (out - start));
+        const char* brk = in;
+        while (brk != stop && *brk != '\r' && *brk != '\n')
+            ++brk;
+        out = platform::ansi::toUnicode(QByteArrayView(in, brk), out);
+        in = brk;
+        if (in != stop) {
             *out++ = u'\r';
             *out++ = u'\n';
-            if (c == '\r' && in != end && *in == '\n')
+            if (*in == '\r' && in + 1 != end && in[1] == '\n')
                 ++in;
-        } else {
-            *out++ = QChar(platform::ansi::toUnicode(c));
+            ++in;
         }
         if (out - start >= PieceLength) {
             take(QStringView(start, out));
@@ -98,7 +105,12 @@ QByteArray fileBytesFromMemo(QStringView text)
 
 void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece)
 {
-    bytes += platform::ansi::fromUnicode(piece);
+    // Encoded in place, the buffer growing by doubling: a file of many pieces is copied once.
+    const qsizetype at = bytes.size();
+    if (bytes.capacity() < at + piece.size())
+        bytes.reserve(std::max(at + piece.size(), 2 * bytes.capacity()));
+    bytes.resize(at + piece.size());
+    platform::ansi::fromUnicode(piece, bytes.data() + at);
 }
 
 namespace {

@@ -22,6 +22,8 @@
 #include <QMap>
 #include <QProcess>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTranslator>
 
 #include <cstdio>
@@ -178,6 +180,17 @@ int accessSequence(const QString& file)
     click(window.SpeedButton3);
     figures.lap("save");
     Figures::print("edited_peak", shown.peakPer(QFileInfo(file).size()));
+    // Typing in the middle of the text, where the paragraph around the cursor is laid out anew
+    // with every key.
+    QTextCursor middle(window.flatmemo->document()->findBlockByNumber(
+        window.flatmemo->document()->blockCount() / 2));
+    window.flatmemo->setTextCursor(middle);
+    window.flatmemo->centerCursor();
+    settle();
+    figures.lap("to_middle");
+    for (int i = 0; i < 10; ++i)
+        key(window.flatmemo, Qt::Key_Y);
+    figures.lap("ten_keys");
     key(window.flatmemo, Qt::Key_A, Qt::ControlModifier);
     figures.lap("select_all");
     key(window.flatmemo, Qt::Key_Z, Qt::ControlModifier);

@@ -1,6 +1,8 @@
 #include "AnsiCodec.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace platform::ansi {
 
@@ -25,6 +27,25 @@ int byteOf(char16_t c)
     return -1;
 }
 
+// Text is mostly ASCII: runs of this many are checked at once and then copied in a loop the
+// compiler turns into vector code.
+constexpr qsizetype Run = 16;
+
+bool asciiBytes(const char* p)
+{
+    uint64_t a, b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    return ((a | b) & 0x8080808080808080) == 0;
+}
+
+bool asciiChars(const QChar* p)
+{
+    uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return ((w[0] | w[1] | w[2] | w[3]) & 0xff80ff80ff80ff80) == 0;
+}
+
 } // namespace
 
 char16_t toUnicode(char byte)
@@ -33,12 +54,31 @@ char16_t toUnicode(char byte)
     return (b >= 0x80 && b < 0xA0) ? HighControlRange[b - 0x80] : char16_t(b);
 }
 
+QChar* toUnicode(QByteArrayView bytes, QChar* out)
+{
+    const char* in = bytes.data();
+    const char* const end = in + bytes.size();
+    auto* to = reinterpret_cast<char16_t*>(out);
+    while (end - in >= Run) {
+        if (asciiBytes(in)) {
+            for (qsizetype i = 0; i < Run; ++i)
+                to[i] = char16_t(static_cast<unsigned char>(in[i]));
+        } else {
+            for (qsizetype i = 0; i < Run; ++i)
+                to[i] = toUnicode(in[i]);
+        }
+        in += Run;
+        to += Run;
+    }
+    while (in != end)
+        *to++ = toUnicode(*in++);
+    return reinterpret_cast<QChar*>(to);
+}
+
 QString toUnicode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (char b : bytes)
-        *out++ = QChar(toUnicode(b));
+    toUnicode(bytes, text.data());
     return text;
 }
 
@@ -51,14 +91,28 @@ bool canEncode(QStringView text)
     return true;
 }
 
+char* fromUnicode(QStringView text, char* out)
+{
+    const QChar* in = text.data();
+    const QChar* const end = in + text.size();
+    while (in != end) {
+        if (end - in >= Run && asciiChars(in)) {
+            for (qsizetype i = 0; i < Run; ++i)
+                out[i] = char(in[i].unicode());
+            in += Run;
+            out += Run;
+            continue;
+        }
+        const int b = byteOf((in++)->unicode());
+        *out++ = b < 0 ? '?' : char(b);
+    }
+    return out;
+}
+
 QByteArray fromUnicode(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (QChar c : text) {
-        const int b = byteOf(c.unicode());
-        *out++ = b < 0 ? '?' : char(b);
-    }
+    fromUnicode(text, bytes.data());
     return bytes;
 }
 

@@ -9,6 +9,8 @@ namespace platform::ansi {
 
 QString toUnicode(QByteArrayView bytes);
 char16_t toUnicode(char byte);
+// The characters of bytes, written from out on; returns the end of what was written.
+QChar* toUnicode(QByteArrayView bytes, QChar* out);
 
 // Whether every character of the text has a Windows-1252 byte.
 bool canEncode(QStringView text);
@@ -16,5 +18,7 @@ bool canEncode(QStringView text);
 // Bytes of the text; a character without a Windows-1252 byte becomes '?'. Callers that must not
 // lose characters check canEncode() first.
 QByteArray fromUnicode(QStringView text);
+// The same bytes written from out on; returns the end of what was written.
+char* fromUnicode(QStringView text, char* out);
 
 } // namespace platform::ansi

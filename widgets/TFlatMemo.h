@@ -59,6 +59,7 @@ public:
         TFlatMemo& m_memo;
         QTextCursor m_cursor;
         QString m_pending;
+        qsizetype m_used = 0;
         int m_linesInBlock = 0;
         qsizetype m_charsInBlock = 0;
         bool m_afterCr = false;
