@@ -60,6 +60,15 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         manyLines += line + (i % 2 ? "\n" : "\r\n");
         manyLinesText += line + "\r\n";
     }
+    // Past the 64 Ki characters the memo takes and gives at a time, with breaks of every kind
+    // falling on the edges of those pieces.
+    QString piecesLines;
+    QString piecesText;
+    for (int i = 0; i < 40'000; ++i) {
+        const QString line = QString(i % 13, u'\u00e4') + QString::number(i);
+        piecesLines += line + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\r\n");
+        piecesText += line + "\r\n";
+    }
     const QString longLine(10'000, u'x');
     const struct
     {
@@ -73,6 +82,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         {"no-break space and 8-bit characters", QStringLiteral("x\u00a0y\r\n\u20ac\u0081"),
          QStringLiteral("x\u00a0y\r\n\u20ac\u0081")},
         {"a thousand lines", manyLines, manyLinesText},
+        {"several pieces", piecesLines, piecesText},
         {"long lines", longLine + "\n" + longLine + "\r" + longLine,
          longLine + "\r\n" + longLine + "\r\n" + longLine},
     };
