@@ -24,24 +24,41 @@ int PasswordList::add(QByteArrayView line)
                                         [this](QByteArrayView value, const Span& span) {
                                             return m_collator.compare(value, view(span)) < 0;
                                         });
-    const int row = int(place - m_lines.begin());
-    const Span span{m_bytes.size() + m_added.size(), line.size()};
+    const auto row = std::size_t(place - m_lines.begin());
+    const qsizetype offset = row < m_lines.size() ? m_lines[row].offset : m_bytes.size();
     const bool breakFree = !line.contains('\r') && !line.contains('\n') && !line.contains('\0');
-    beginInsertRows({}, row, row);
-    m_added.append(line);
-    m_lines.insert(m_lines.begin() + row, span);
+    // Whatever can fail comes first, so that a failure leaves the list as it was. The index grows
+    // by a little at a time: a reload keeps it, and each add would otherwise copy all of it.
+    if (m_lines.size() == m_lines.capacity())
+        m_lines.reserve(m_lines.size() + std::max<std::size_t>(64, m_lines.size() / 32));
+    QByteArray entry;
+    entry.reserve(line.size() + 2);
+    entry.append(line).append("\r\n");
+    m_bytes.insert(offset, entry);
+    shiftFrom(row, entry.size());
+    beginInsertRows({}, int(row), int(row));
+    m_lines.insert(m_lines.begin() + qsizetype(row), Span{offset, line.size()});
     m_breakFree = m_breakFree && breakFree;
-    m_joined = false;
     endInsertRows();
-    return row;
+    return int(row);
 }
 
 void PasswordList::removeAt(int index)
 {
+    const Span span = m_lines.at(std::size_t(index));
+    // A buffer shared with a text() still in use is copied here, before anything changes.
+    m_bytes.data();
     beginRemoveRows({}, index, index);
+    m_bytes.remove(span.offset, span.size + 2);
     m_lines.erase(m_lines.begin() + index);
-    m_joined = false;
+    shiftFrom(std::size_t(index), -(span.size + 2));
     endRemoveRows();
+}
+
+void PasswordList::shiftFrom(std::size_t from, qsizetype distance)
+{
+    for (std::size_t i = from; i < m_lines.size(); ++i)
+        m_lines[i].offset += distance;
 }
 
 void PasswordList::clear()
@@ -49,31 +66,13 @@ void PasswordList::clear()
     beginResetModel();
     m_lines = std::vector<Span>();
     m_bytes.clear();
-    m_added.clear();
     m_breakFree = true;
-    m_joined = true;
     endResetModel();
 }
 
 bool PasswordList::isOwnText(QByteArrayView text) const
 {
-    if (!m_breakFree)
-        return false;
-    if (m_joined)
-        return text == QByteArrayView(m_bytes);
-    qsizetype total = 0;
-    for (const Span& span : m_lines)
-        total += span.size + 2;
-    if (total != text.size())
-        return false;
-    const char* bytes = text.data();
-    for (const Span& span : m_lines) {
-        if ((span.size > 0 && std::memcmp(bytes, view(span).data(), std::size_t(span.size)) != 0) ||
-            bytes[span.size] != '\r' || bytes[span.size + 1] != '\n')
-            return false;
-        bytes += span.size + 2;
-    }
-    return true;
+    return m_breakFree && text == QByteArrayView(m_bytes);
 }
 
 void PasswordList::pointInto(QByteArray joined)
@@ -84,17 +83,15 @@ void PasswordList::pointInto(QByteArray joined)
         offset += span.size + 2;
     }
     m_bytes = std::move(joined);
-    m_added = QByteArray();
-    m_joined = true;
 }
 
 void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
-        // The same lines in the same order: only their places move to the new buffer, which
-        // holds no removed lines. The reset still ends the selection, as every load does.
+        // The same lines in the same order: the list stays as it is, and the file's bytes go.
+        // The reset still ends the selection, as every load does.
+        text = QByteArray();
         beginResetModel();
-        pointInto(std::move(text));
         endResetModel();
         return;
     }
@@ -123,10 +120,37 @@ void PasswordList::setText(QByteArray text)
 
 QByteArray PasswordList::text() const
 {
-    if (m_joined)
-        return m_bytes;
-    return joinLines(qsizetype(m_lines.size()),
-                     [this](qsizetype i) { return view(m_lines[std::size_t(i)]); });
+    return m_bytes;
+}
+
+bool PasswordList::isUsersLine(int index, QByteArrayView name) const
+{
+    // The first ':' ends the name, so a name that holds one is nobody's.
+    const QByteArrayView line = view(m_lines[std::size_t(index)]);
+    return line.size() > name.size() && line[name.size()] == ':' && !name.contains(':') &&
+           line.startsWith(name);
+}
+
+bool PasswordList::holdsUser(QByteArrayView name) const
+{
+    if (name.contains(':'))
+        return false;
+    const qsizetype length = name.size();
+    for (const Span& span : m_lines) {
+        if (span.size > length) {
+            const char* line = view(span).data();
+            if (line[length] == ':' && std::memcmp(line, name.data(), std::size_t(length)) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+QModelIndex PasswordList::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= count())
+        return {};
+    return createIndex(row, column);
 }
 
 int PasswordList::rowCount(const QModelIndex& parent) const
