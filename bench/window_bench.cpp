@@ -3,7 +3,6 @@
 // run. Each sequence runs in a child process of its own, so that its memory is its own and is
 // measured on the process as a whole, beyond what the idle window held.
 
-#include "Desktop.h"
 #include "Dialogs.h"
 #include "GeneratedFiles.h"
 #include "main.h"
@@ -17,14 +16,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QFont>
 #include <QListView>
 #include <QMap>
 #include <QProcess>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -266,24 +263,6 @@ int sessionSequence(const QString& file)
     return shown.result();
 }
 
-// The entry point's steps (app/pfortwerk.cpp), until the window is mapped.
-int startProgram(int argc, char** argv)
-{
-    platform::TApplication application(argc, argv);
-    desktop::setApplicationIdentity();
-    QTranslator qtGerman;
-    if (desktop::loadQtGerman(qtGerman))
-        QCoreApplication::installTranslator(&qtGerman);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans Condensed"),
-                                QStringLiteral("DejaVu Sans")});
-    const std::unique_ptr<Tmain_form> window = createWindows();
-    window->show();
-    return QTest::qWaitForWindowExposed(window.get()) ? 0 : 1;
-}
-
 // ---- In the benchmark -----------------------------------------------------------------------
 
 QString self;
@@ -424,11 +403,11 @@ void SessionAgainstHtpasswd(benchmark::State& state)
 void StartAgainstMinimal(benchmark::State& state)
 {
     Counters counters(state);
-    const QString program = quoted(self);
-    const QString minimal =
-        quoted(QFileInfo(self).dir().filePath(QStringLiteral("bench_minimal_window")));
+    const QDir folder = QFileInfo(self).dir();
+    const QString program = quoted(folder.filePath(QStringLiteral("bench_start_window")));
+    const QString minimal = quoted(folder.filePath(QStringLiteral("bench_minimal_window")));
     for (auto _ : state) {
-        counters.add("window", secondsOf(state, program + QStringLiteral(" --start-program")));
+        counters.add("window", secondsOf(state, program));
         counters.add("minimal", secondsOf(state, minimal));
     }
     counters.report();
@@ -454,8 +433,6 @@ BENCHMARK(StartAgainstMinimal)->Iterations(20)->UseRealTime()->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 2 && std::strcmp(argv[1], "--start-program") == 0)
-        return startProgram(argc, argv);
     if (argc == 3 && std::strncmp(argv[1], "--window-", 9) == 0) {
         platform::TApplication application(argc, argv);
         const QString file = QString::fromLocal8Bit(argv[2]);

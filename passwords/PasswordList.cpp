@@ -18,11 +18,19 @@ QByteArray PasswordList::line(int index) const
     return view(m_lines.at(std::size_t(index))).toByteArray();
 }
 
+const LineCollator& PasswordList::collator()
+{
+    if (!m_collator)
+        m_collator.emplace();
+    return *m_collator;
+}
+
 int PasswordList::add(QByteArrayView line)
 {
+    const LineCollator& order = collator();
     const auto place = std::upper_bound(m_lines.begin(), m_lines.end(), line,
-                                        [this](QByteArrayView value, const Span& span) {
-                                            return m_collator.compare(value, view(span)) < 0;
+                                        [&](QByteArrayView value, const Span& span) {
+                                            return order.compare(value, view(span)) < 0;
                                         });
     const auto row = std::size_t(place - m_lines.begin());
     const qsizetype offset = row < m_lines.size() ? m_lines[row].offset : m_bytes.size();
@@ -103,7 +111,7 @@ void PasswordList::setText(QByteArray text)
     forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
         lines.push_back({offset, size});
     });
-    sortLines(m_collator, text, lines);
+    sortLines(collator(), text, lines);
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
     QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {

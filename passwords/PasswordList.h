@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace passwords {
@@ -67,7 +68,10 @@ private:
     // Moves the places of the lines from `from` on by `distance` bytes.
     void shiftFrom(std::size_t from, qsizetype distance);
 
-    LineCollator m_collator;
+    // Made by the first load or add: opening ICU's collator and ranking its bytes took a fifth
+    // of the program's start-up.
+    const LineCollator& collator();
+    std::optional<LineCollator> m_collator;
     QByteArray m_bytes;        // text(): the lines in list order, each with its CR LF
     std::vector<Span> m_lines; // in list order
     bool m_breakFree = true;   // no line holds a CR, LF or NUL, so text() splits into the lines
