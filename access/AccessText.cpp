@@ -3,6 +3,8 @@
 #include "AnsiCodec.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace pfw::access {
 
@@ -50,6 +52,22 @@ bool needsQuotes(QByteArrayView argument)
     return false;
 }
 
+// 0x80 in each byte of x that is zero, nothing elsewhere.
+uint64_t zeroBytes(uint64_t x)
+{
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Whether the eight bytes at p are all ASCII and none is a CR or an LF.
+bool plainAscii(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return ((word & 0x8080808080808080) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) |
+            zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) == 0;
+}
+
 } // namespace
 
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
@@ -60,26 +78,31 @@ void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView
     if (nul >= 0)
         bytes = bytes.first(nul);
 
-    // Room for a piece and the CR LF that a last line may add.
-    QString piece(PieceLength + 2, Qt::Uninitialized);
+    // Room for a piece and what one step past its end may add: seven characters and a CR LF.
+    QString piece(PieceLength + 9, Qt::Uninitialized);
     QChar* const start = piece.data();
     QChar* out = start;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
     while (in != end) {
-        // A line's characters go over in one run, as far as the piece has room.
-        const char* const stop = in + std::min<qsizetype>(end - in, PieceLength - (out - start));
-        const char* brk = in;
-        while (brk != stop && *brk != '\r' && *brk != '\n')
-            ++brk;
-        out = platform::ansi::toUnicode(QByteArrayView(in, brk), out);
-        in = brk;
-        if (in != stop) {
-            *out++ = u'\r';
-            *out++ = u'\n';
-            if (*in == '\r' && in + 1 != end && in[1] == '\n')
-                ++in;
-            ++in;
+        // Eight ASCII bytes without a break at a time, as long as they fit; else byte by byte up
+        // to the next break, eight bytes at most.
+        if (end - in >= 8 && start + PieceLength - out >= 8 && plainAscii(in)) {
+            platform::ansi::detail::widenEight(in, out);
+            in += 8;
+            out += 8;
+            continue;
+        }
+        for (const char* const slowEnd = in + std::min<qsizetype>(8, end - in); in != slowEnd;) {
+            const char c = *in++;
+            if (c == '\r' || c == '\n') {
+                *out++ = u'\r';
+                *out++ = u'\n';
+                if (c == '\r' && in != end && *in == '\n')
+                    ++in;
+                break;
+            }
+            *out++ = QChar(platform::ansi::toUnicode(c));
         }
         if (out - start >= PieceLength) {
             take(QStringView(start, out));

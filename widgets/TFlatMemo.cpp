@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -27,6 +28,21 @@ constexpr int LinesPerBlock = 256;
 constexpr qsizetype CharsPerBlock = 8192;
 // Characters handed to the document at a time.
 constexpr qsizetype PieceLength = qsizetype(64) * 1024;
+
+// 0x8000 in each 16-bit lane of x that is zero, nothing elsewhere.
+uint64_t zeroLanes(uint64_t x)
+{
+    constexpr uint64_t low15 = 0x7fff7fff7fff7fff;
+    return ~(((x & low15) + low15) | x | low15);
+}
+
+// Whether one of the four characters at p is c.
+bool holds(const QChar* p, char16_t c)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return zeroLanes(word ^ (0x0001000100010001 * c)) != 0;
+}
 
 } // namespace
 
@@ -91,6 +107,8 @@ void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
         const QChar* const end = c + line.size();
         while (c != end) {
             const QChar* run = c;
+            while (end - c >= 4 && !holds(c, QChar::LineSeparator))
+                c += 4;
             while (c != end && *c != QChar::LineSeparator)
                 ++c;
             std::memcpy(static_cast<void*>(out), run, std::size_t(c - run) * sizeof(QChar));
