@@ -41,7 +41,7 @@ public:
 
     QByteArrayView line(uint32_t i) const
     {
-        return m_text.sliced(m_lines[i].offset, m_lines[i].size);
+        return m_text.sliced(m_lines[i].offset(), m_lines[i].size());
     }
 
     // Ranked lines by their ranks alone: no ICU call, no key but the prefix.

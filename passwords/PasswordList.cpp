@@ -33,7 +33,7 @@ int PasswordList::add(QByteArrayView line)
                                             return order.compare(value, view(span)) < 0;
                                         });
     const auto row = std::size_t(place - m_lines.begin());
-    const qsizetype offset = row < m_lines.size() ? m_lines[row].offset : m_bytes.size();
+    const qsizetype offset = row < m_lines.size() ? m_lines[row].offset() : m_bytes.size();
     const bool breakFree = !line.contains('\r') && !line.contains('\n') && !line.contains('\0');
     // Whatever can fail comes first, so that a failure leaves the list as it was. The index grows
     // by a little at a time: a reload keeps it, and each add would otherwise copy all of it.
@@ -57,16 +57,16 @@ void PasswordList::removeAt(int index)
     // A buffer shared with a text() still in use is copied here, before anything changes.
     m_bytes.data();
     beginRemoveRows({}, index, index);
-    m_bytes.remove(span.offset, span.size + 2);
+    m_bytes.remove(span.offset(), span.size() + 2);
     m_lines.erase(m_lines.begin() + index);
-    shiftFrom(std::size_t(index), -(span.size + 2));
+    shiftFrom(std::size_t(index), -(span.size() + 2));
     endRemoveRows();
 }
 
 void PasswordList::shiftFrom(std::size_t from, qsizetype distance)
 {
     for (std::size_t i = from; i < m_lines.size(); ++i)
-        m_lines[i].offset += distance;
+        m_lines[i].setOffset(m_lines[i].offset() + distance);
 }
 
 void PasswordList::clear()
@@ -87,8 +87,8 @@ void PasswordList::pointInto(QByteArray joined)
 {
     qsizetype offset = 0;
     for (Span& span : m_lines) {
-        span.offset = offset;
-        offset += span.size + 2;
+        span.setOffset(offset);
+        offset += span.size() + 2;
     }
     m_bytes = std::move(joined);
 }
@@ -116,7 +116,7 @@ void PasswordList::setText(QByteArray text)
     // then writes the buffer as it is, and the file's bytes are freed now.
     QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {
         const Span& span = lines[std::size_t(i)];
-        return QByteArrayView(text).sliced(span.offset, span.size);
+        return QByteArrayView(text).sliced(span.offset(), span.size());
     });
     text = QByteArray();
     beginResetModel();
@@ -145,7 +145,7 @@ bool PasswordList::holdsUser(QByteArrayView name) const
         return false;
     const qsizetype length = name.size();
     for (const Span& span : m_lines) {
-        if (span.size > length) {
+        if (span.size() > length) {
             const char* line = view(span).data();
             if (line[length] == ':' && std::memcmp(line, name.data(), std::size_t(length)) == 0)
                 return true;
@@ -174,7 +174,7 @@ QVariant PasswordList::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return platform::ansi::toUnicode(
             view(m_lines[std::size_t(index.row())])
-                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size)));
+                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size())));
     case Qt::SizeHintRole:
         return QSize(0, ItemHeight);
     default:

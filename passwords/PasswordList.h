@@ -60,7 +60,7 @@ private:
 
     QByteArrayView view(const Span& span) const
     {
-        return QByteArrayView(m_bytes).sliced(span.offset, span.size);
+        return QByteArrayView(m_bytes).sliced(span.offset(), span.size());
     }
     bool isOwnText(QByteArrayView text) const;
     // Takes joined as the buffer of the lines, which it holds in list order, each with CR LF.
