@@ -109,7 +109,7 @@ void PasswordList::setText(QByteArray text)
     std::vector<Span> lines;
     lines.reserve(std::size_t(countLines(text)) + 64);
     forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
-        lines.push_back({offset, size});
+        lines.emplace_back(offset, size);
     });
     sortLines(collator(), text, lines);
     // The lines are laid out in their new order once, while the text is still warm: a save
