@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -310,6 +311,11 @@ QString copyOf(const QString& file, const char* name)
     const QString copy = bench::scratch().filePath(QLatin1String(name));
     QFile::remove(copy);
     QFile::copy(file, copy);
+    // On disk before the sequence starts: otherwise the copy's write-back lands on whichever
+    // write comes next, the window's or a peer's.
+    QFile synced(copy);
+    if (!synced.open(QIODevice::ReadOnly) || ::fsync(synced.handle()) != 0)
+        std::abort();
     return copy;
 }
 
