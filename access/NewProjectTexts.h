@@ -3,6 +3,8 @@
 // The new-project dialog's texts that its code shows, each named once; its captions and the
 // designed path are in new_project.ui.
 
+#include <QByteArray>
+#include <QFile>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -16,6 +18,21 @@ inline QString nameMissing()
 inline QString overwriteQuestion(QLatin1StringView fileName)
 {
     return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
+        .arg(fileName);
+}
+
+// The name is a symbolic link: a yes writes the file it points to, wherever that is.
+inline QString overwriteLinkQuestion(QLatin1StringView fileName, const QByteArray& target)
+{
+    return QStringLiteral("Datei \"%1\" existiert bereits als Verweis auf %2 !\nMöchten Sie %2 "
+                          "überschreiben ?")
+        .arg(fileName, QFile::decodeName(target));
+}
+
+inline QString changedMeanwhile(QLatin1StringView fileName)
+{
+    return QStringLiteral("Datei \"%1\" wurde inzwischen außerhalb des Programms geändert !\nSie "
+                          "wurde nicht überschrieben.")
         .arg(fileName);
 }
 

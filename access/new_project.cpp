@@ -1,16 +1,42 @@
 #include "new_project.h"
 
+#include "AccessSession.h"
 #include "AccessText.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "FileIO.h"
 #include "Guard.h"
 #include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
-#include <QFileInfo>
 #include <QWindow>
 
 Tnew_project_form* new_project_form = nullptr;
+
+namespace {
+
+// The session's questions about one of the project's files, in the dialog's words.
+class ProjectQuestions final : public platform::FileAsker
+{
+public:
+    explicit ProjectQuestions(QLatin1StringView fileName) : m_fileName(fileName) {}
+
+    bool ask(const platform::FileQuestion& question) override
+    {
+        const platform::FileStamp& now = question.status.now;
+        const QString text =
+            now.isSymlink ? new_project_texts::overwriteLinkQuestion(m_fileName, now.linkTarget)
+                          : new_project_texts::overwriteQuestion(m_fileName);
+        return platform::askConfirmation(text, question.defaultYes ? platform::ModalResult::Yes
+                                                                   : platform::ModalResult::No) ==
+               platform::ModalResult::Yes;
+    }
+
+private:
+    QLatin1StringView m_fileName;
+};
+
+} // namespace
 
 Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
@@ -60,18 +86,15 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
 
-    // Creating a file that did not exist is not caught here: its failure ends the sequence. A
-    // file that another program puts there meanwhile is not replaced: the name must still mean
-    // what it meant when it was found free.
     if (platform::fileExists(AccessFileName))
         NotExistFileHtaccess();
     else
-        platform::writeFileSafely(AccessFileName, accessFile(), platform::stampOf(AccessFileName));
+        create(AccessFileName, accessFile());
 
     if (platform::fileExists(PasswordFileName))
         NotExistFileHtpasswd();
     else
-        platform::writeFileSafely(PasswordFileName, {}, platform::stampOf(PasswordFileName));
+        create(PasswordFileName, {});
 
     handOver();
     hide();
@@ -79,9 +102,9 @@ void Tnew_project_form::SpeedButton1Click()
 
 void Tnew_project_form::handOver()
 {
-    // The project's own file, pinned now: a later pick in an open dialog moves the current
-    // directory, and the users must not follow it into another folder's password file.
-    const QString passwordFile = QFileInfo(PasswordFileName).absoluteFilePath();
+    // The project's own file, pinned now: a later pick in an open dialog moves the working
+    // folder, and the users must not follow it into another folder's password file.
+    const QString passwordFile = platform::absoluteName(PasswordFileName);
     try {
         m_passwordSide.loadPasswordList(passwordFile);
         m_passwordSide.setCurrentPasswordFile(passwordFile);
@@ -92,17 +115,25 @@ void Tnew_project_form::handOver()
     m_passwordSide.updateCountLabel();
 }
 
+void Tnew_project_form::create(QLatin1StringView fileName, const QByteArray& bytes)
+{
+    // Not caught here: a failure ends the sequence. A file that another program puts there
+    // meanwhile is not replaced: the name must still mean what it meant when it was found free.
+    ProjectQuestions questions(fileName);
+    if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+        platform::WriteOutcome::ChangedMeanwhile)
+        throw platform::EFileChanged(fileName);
+}
+
 void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes)
 {
     if (!platform::fileExists(fileName))
         return;
-    // The yes is for the file as it was while the question was open.
-    const platform::FileStamp asked = platform::stampOf(fileName);
-    if (platform::askConfirmation(new_project_texts::overwriteQuestion(fileName)) !=
-        platform::ModalResult::Yes)
-        return;
+    ProjectQuestions questions(fileName);
     try {
-        platform::writeFileSafely(fileName, bytes, asked);
+        if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+            platform::WriteOutcome::ChangedMeanwhile)
+            platform::showMessage(new_project_texts::changedMeanwhile(fileName));
     } catch (...) {
         platform::showMessage(new_project_texts::overwriteFailed());
     }

@@ -9,7 +9,7 @@ class PasswordSide;
 }
 
 // The new-project dialog: a tool window over the main window that writes ".htaccess" and an empty
-// ".htpasswd" into the current directory and hands the new password file to the password side.
+// ".htpasswd" into the working folder and hands the new password file to the password side.
 class Tnew_project_form : public QWidget, private Ui::Tnew_project_form
 {
     Q_OBJECT
@@ -42,6 +42,8 @@ protected:
 
 private:
     QByteArray accessFile() const;
+    // A file where the name was found free.
+    void create(QLatin1StringView fileName, const QByteArray& bytes);
     // The file, when it exists and the user says yes to the question, replaced by the bytes.
     void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();

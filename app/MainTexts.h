@@ -4,6 +4,7 @@
 // controls are in main.ui.
 
 #include "FileRecord.h"
+#include "PasswordHasher.h"
 
 #include <QFile>
 #include <QLatin1StringView>
@@ -156,6 +157,14 @@ inline QString droppedAfterNul(const QString& fileName)
         .arg(fileName);
 }
 
+// The file changed after the program looked at it, mostly while a question about it was open.
+inline QString changedMeanwhile(const QString& fileName)
+{
+    return QStringLiteral("Die Datei %1 wurde inzwischen außerhalb des Programms geändert.\n"
+                          "Es wurde nichts gespeichert.")
+        .arg(fileName);
+}
+
 // An access file that exists but could not be loaded, and why.
 inline QString notOverwrittenUnloaded(const QString& fileName, const QString& reason)
 {
@@ -199,6 +208,26 @@ inline QString passwordMatches(const QString& user, bool match)
     return (match ? QStringLiteral("Das Passwort passt zu \"%1\".")
                   : QStringLiteral("Das Passwort passt nicht zu \"%1\"."))
         .arg(user);
+}
+
+// "Übernehmen" when the chosen method makes no hash of the password: nothing is written.
+inline QString hashRefused(passwords::HashRefusal refusal)
+{
+    switch (refusal) {
+    case passwords::HashRefusal::TooLong:
+        return QStringLiteral("Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang "
+                              "sein.")
+            .arg(passwords::CryptMaxPasswordLength);
+    case passwords::HashRefusal::HoldsNul:
+        return QStringLiteral("Ein Passwort darf kein NUL-Zeichen enthalten.");
+    case passwords::HashRefusal::NoRandomSalt:
+        return QStringLiteral("Das System liefert keine Zufallszahlen für das Salt. Der Eintrag "
+                              "wurde nicht gespeichert.");
+    case passwords::HashRefusal::Failed:
+        break;
+    }
+    return QStringLiteral("Der Hash des Passworts konnte nicht berechnet werden. Der Eintrag "
+                          "wurde nicht gespeichert.");
 }
 
 } // namespace main_texts

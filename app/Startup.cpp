@@ -3,6 +3,9 @@
 #include "main.h"
 #include "new_project.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 std::unique_ptr<Tmain_form> createWindows()
 {
     auto window = std::make_unique<Tmain_form>();
@@ -15,4 +18,18 @@ std::unique_ptr<Tmain_form> createWindows()
         new_project_form = nullptr;
     });
     return window;
+}
+
+void disableSessionBusLaunch()
+{
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st
+    {
+    };
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 &&
+        S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }

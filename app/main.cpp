@@ -5,8 +5,8 @@
 #include "Dialogs.h"
 #include "Guard.h"
 #include "MainTexts.h"
+#include "PasswordHasher.h"
 #include "PasswordList.h"
-#include "TDESCrypt.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
 #include "Version.h"
@@ -15,7 +15,6 @@
 #include <QTimer>
 
 Tmain_form* main_form = nullptr;
-TDESCrypt* DESCrypt = nullptr;
 
 Tmain_form::Tmain_form(QWidget* parent) : QWidget(parent)
 {
@@ -31,7 +30,7 @@ Tmain_form::~Tmain_form() = default;
 
 void Tmain_form::createComponents()
 {
-    m_passwordList = new passwords::PasswordList(this);
+    m_passwordList = &m_passwords->list();
     // Every row is one line high: the view need not ask each of a million rows for its size.
     ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);
@@ -58,6 +57,7 @@ void Tmain_form::createComponents()
         return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
     });
     platform::validateField(passwort);
+    bindMethodChoice();
     connect(flatmemo, &platform::TFlatMemo::inputRefused, this, &platform::showRefusalHint);
 
     // Both run from creation on.
@@ -113,6 +113,8 @@ void Tmain_form::bindHandlers()
     bind(Kopieren1, &QAction::triggered, &Tmain_form::Kopieren1Click);
     bind(Passwortprufen1, &QAction::triggered, &Tmain_form::Passwortprufen1Click);
     bind(passwort, &QLineEdit::textChanged, &Tmain_form::passwortChange);
+    bind(benutzer, &QLineEdit::textChanged, &Tmain_form::benutzerChange);
+    bind(verfahren, &QComboBox::currentIndexChanged, &Tmain_form::verfahrenChange);
     bind(Timer2, &QTimer::timeout, &Tmain_form::Timer2Timer);
     bind(SpeedButton1, &QToolButton::clicked, &Tmain_form::SpeedButton1Click);
     bind(accessbutton, &QToolButton::clicked, &Tmain_form::accessbuttonClick);
@@ -126,11 +128,7 @@ void Tmain_form::bindHandlers()
 
 void Tmain_form::FormCreate()
 {
-    DESCrypt = new TDESCrypt(this);
-    connect(DESCrypt, &QObject::destroyed, [](QObject* hasher) {
-        if (DESCrypt == hasher)
-            DESCrypt = nullptr;
-    });
+    m_hasher = new passwords::Hasher(this);
     m_passwordList->clear();
     platform::clipboard::clear();
     // Top, then left, each on its own, as the designed sequence sets them; the panel ends where

@@ -6,18 +6,18 @@
 // into view when the window widens. The layout is data (main.ui), applied before FormCreate; the
 // handlers carry the names of their controls and events and are bound in one block.
 
-#include "PasswordEdit.h"
-#include "PasswordFile.h"
+#include "AccessSession.h"
+#include "PasswordHasher.h"
+#include "PasswordSession.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class QMenu;
 class QTimer;
-class TDESCrypt;
 
 namespace passwords {
 class PasswordList;
@@ -80,9 +80,16 @@ public:
     // Beyond the design: the hint on the 8 characters that count, and the check of a password.
     using Ui::Tmain_form::Label5;
     using Ui::Tmain_form::Passwortprufen1;
+    // Beyond the design: the hash method of a new entry, and the hints that follow it.
+    using Ui::Tmain_form::Label6;
+    using Ui::Tmain_form::Label7;
+    using Ui::Tmain_form::Label8;
+    using Ui::Tmain_form::verfahren;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }
+    // Created by FormCreate, owned by the window; null before.
+    passwords::Hasher* hasher() const { return m_hasher; }
 
     void loadPasswordList(const QString& fileName) override;
     void clearPasswordList() override;
@@ -104,6 +111,8 @@ public slots:
     void Kopieren1Click();
     void Passwortprufen1Click();
     void passwortChange();
+    void benutzerChange();
+    void verfahrenChange();
     void Timer2Timer();
 
     void SpeedButton1Click();
@@ -117,25 +126,28 @@ private:
     void applyWindowSettings();
     void bindHandlers();
     void loadCurrentPasswordFile();
-    // The one way the user commands write the password file. When another program changed the
-    // file since the load, the user decides first; on yes the edit goes into the file as it is
-    // now. Returns the index the removed line had (or -1), nothing when the user said no.
-    std::optional<int> writePasswordEdit(passwords::PasswordEdit edit, int hint = -1);
-    // Whether a write may drop what the load cut off at a NUL: asks when it would.
-    bool droppedBytesAgreed(const QString& fileName);
+    // The hash of the typed password by the chosen method, made off the window's thread.
+    passwords::HashResult hashTypedPassword();
+    passwords::HashMethod chosenMethod() const;
+    // "&Verfahren:" leads to the choice while the panel is in sight.
+    void bindMethodChoice();
+    // The method that a newly opened file asks for.
+    void preselectMethod();
+    void showHints();
     // The list's selection: at most one line; -1 when none is selected.
     int selectedLine() const;
     void selectLine(int index);
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
 
-    passwords::PasswordList* m_passwordList = nullptr;
-    passwords::PasswordFile m_passwordFile;
-    platform::FileRecord m_accessFile;
+    // The commands' workflows; the window asks their questions and shows their results.
+    std::unique_ptr<passwords::PasswordSession> m_passwords =
+        std::make_unique<passwords::PasswordSession>();
+    pfw::access::AccessSession m_access;
+    passwords::PasswordList* m_passwordList = nullptr; // m_passwords' list
+    passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
 };
 
 extern Tmain_form* main_form;
-// The hasher: created by FormCreate, owned by the main window, null when there is none.
-extern TDESCrypt* DESCrypt;

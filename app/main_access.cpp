@@ -4,31 +4,14 @@
 #include "BusyState.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
-#include "FileIO.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "new_project.h"
+#include "Questions.h"
 #include "TOpenDialog.h"
 #include "WindowPlacement.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-
-namespace {
-
-// Why an existing file was not loaded, as the refusal to overwrite it says.
-QString unloadedReason(const QString& fileName, const QString& loadFailure)
-{
-    const QFileInfo info(fileName);
-    if (!info.isFile())
-        return main_texts::notARegularFile();
-    if (info.size() > pfw::access::MemoCapacity)
-        return main_texts::largerThanMiB(pfw::access::MemoCapacity / (qint64(1024) * 1024));
-    return loadFailure;
-}
-
-} // namespace
 
 void Tmain_form::SpeedButton1Click()
 {
@@ -50,33 +33,14 @@ void Tmain_form::SpeedButton1Click()
 bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
-    const platform::FileRecord::Status status = m_accessFile.status(fileName);
-    using Change = platform::FileRecord::Change;
-    switch (status.change) {
-    case Change::None:
-        break;
-    case Change::NotLoaded:
-        platform::showMessage(main_texts::notOverwrittenUnloaded(
-            fileName, unloadedReason(fileName, m_accessFile.loadFailure(fileName))));
-        return false;
-    default:
-        if (platform::askConfirmation(
-                main_texts::changedSinceLoad(fileName, status) + QLatin1Char(' ') +
-                    (status.change == Change::Removed ? main_texts::recreateWithText()
-                                                      : main_texts::overwriteWithText()),
-                platform::ModalResult::No) != platform::ModalResult::Yes)
-            return false;
-    }
-    if (m_accessFile.cutAtNul(fileName) &&
-        platform::askConfirmation(main_texts::droppedAfterNul(fileName),
-                                  platform::ModalResult::No) != platform::ModalResult::Yes)
-        return false;
-    platform::BusyState busy;
-    QByteArray bytes;
-    flatmemo->readText(
-        [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
-    m_accessFile.write(fileName, bytes, status);
-    return true;
+    WindowQuestions questions(WindowQuestions::Command::SaveText);
+    const platform::WriteOutcome outcome = m_access.save(fileName, questions, [this] {
+        QByteArray bytes;
+        flatmemo->readText(
+            [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
+        return bytes;
+    });
+    return reportOutcome(outcome, fileName, m_access.record());
 }
 
 void Tmain_form::accessbuttonClick()
@@ -113,8 +77,7 @@ void Tmain_form::SpeedButton2Click()
     bool read = false;
     try {
         platform::BusyState busy;
-        const QByteArray bytes =
-            m_accessFile.load(open_access->FileName(), pfw::access::MemoCapacity);
+        const QByteArray bytes = m_access.load(open_access->FileName());
         read = true;
         platform::TFlatMemo::Loader loader(*flatmemo);
         qint64 done = 0;
@@ -125,7 +88,7 @@ void Tmain_form::SpeedButton2Click()
     } catch (...) {
         // Read but not taken in: the emptied memo must not stand in for the file in a save.
         if (read)
-            m_accessFile.loadFailed(open_access->FileName(), platform::EOutOfMemory().message());
+            m_access.loadFailed(open_access->FileName(), platform::EOutOfMemory().message());
         platform::showMessage(main_texts::notFound(open_access->FileName()));
         flatmemo->setText(QString());
     }

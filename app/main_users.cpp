@@ -6,12 +6,15 @@
 #include "Dialogs.h"
 #include "main.h"
 #include "MainTexts.h"
+#include "OffThread.h"
 #include "PasswordCheck.h"
+#include "PasswordHasher.h"
 #include "PasswordList.h"
-#include "Salt.h"
-#include "TDESCrypt.h"
+#include "Questions.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -48,28 +51,121 @@ void Tmain_form::ok_buttonClick()
         platform::showMessage(*problem);
         return;
     }
-    DESCrypt->setInput(platform::ansi::fromUnicode(passwort->text()));
-    DESCrypt->setSalt(passwords::randomSalt());
-    if (DESCrypt->Execute()) {
-        const QByteArray hash = DESCrypt->Output();
-        if (const std::optional<QString> problem = passwords::entryProblem(name, hash)) {
-            platform::showMessage(*problem);
-            return;
-        }
-        // Not caught: a failed write ends the command here, with the panel still shown. A no to
-        // a question (a name the file holds, another program's change) ends it too, and writes
-        // nothing.
-        if (!writePasswordEdit({.addedLine = name + ':' + hash}))
-            return;
+    const passwords::HashResult hashed = hashTypedPassword();
+    if (hashed.refusal) {
+        platform::showMessage(main_texts::hashRefused(*hashed.refusal));
+        return;
     }
+    const QByteArray& hash = hashed.hash;
+    if (const std::optional<QString> problem = passwords::entryProblem(name, hash)) {
+        platform::showMessage(*problem);
+        return;
+    }
+    // Not caught: a failed write ends the command here, with the panel still shown. A no to a
+    // question (a name the file holds, another program's change) ends it too, and writes nothing.
+    // The count follows the list however it ends: a yes may have reloaded it.
+    const auto recount = qScopeGuard([this] { updateCountLabel(); });
+    const QString fileName = open_passwd->FileName();
+    WindowQuestions questions(WindowQuestions::Command::AddUser, platform::ansi::toUnicode(name));
+    if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome, fileName,
+                       m_passwords->record()))
+        return;
     new_user->move(AddUserPanelHidden);
     UpdateData();
 }
 
+passwords::HashResult Tmain_form::hashTypedPassword()
+{
+    // The field holds only what Windows-1252 can encode: these are the bytes that were typed.
+    QByteArray password = platform::ansi::fromUnicode(passwort->text());
+    const passwords::HashMethod method = chosenMethod();
+    passwords::HashResult hashed;
+    // bcrypt at a high cost takes a good part of a second: the window paints meanwhile, and no
+    // other command runs while the entry is half done.
+    platform::runOffThread([&] { hashed = m_hasher->hash(password, method); });
+    passwords::wipeOwnedBytes(password);
+    return hashed;
+}
+
+passwords::HashMethod Tmain_form::chosenMethod() const
+{
+    return static_cast<passwords::HashMethod>(std::max(0, verfahren->currentIndex()));
+}
+
+namespace {
+
+// The panel is hidden by its place alone, so its label's Alt+V would still move the focus to the
+// choice out of sight, where typed letters change it unseen. The label is its buddy only while
+// the panel stands where it is shown.
+class BuddyWhileShown : public QObject
+{
+public:
+    BuddyWhileShown(QWidget* panel, QLabel* label, QWidget* buddy)
+        : QObject(panel), m_panel(panel), m_label(label), m_buddy(buddy)
+    {
+        panel->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::Move)
+            follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        const bool shown = m_panel->pos() == Tmain_form::AddUserPanelShown;
+        m_label->setBuddy(shown ? m_buddy : nullptr);
+    }
+
+    QWidget* m_panel;
+    QLabel* m_label;
+    QWidget* m_buddy;
+};
+
+} // namespace
+
+void Tmain_form::bindMethodChoice()
+{
+    new BuddyWhileShown(new_user, Label6, verfahren);
+}
+
+void Tmain_form::preselectMethod()
+{
+    verfahren->setCurrentIndex(int(passwords::methodOfEntries(*m_passwordList)));
+}
+
+void Tmain_form::showHints()
+{
+    const passwords::HashMethod method = chosenMethod();
+    const qsizetype length = platform::ansi::fromUnicode(passwort->text()).size();
+    // What of the password a method covers.
+    Label5->setVisible(method == passwords::HashMethod::Des && length > passwords::DesKeyLength);
+    Label7->setVisible(passwords::bcryptCost(method) > 0 && length > passwords::BcryptKeyLength);
+    // The file holds Windows-1252; a browser may send UTF-8 instead.
+    const auto beyondAscii = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
+    };
+    Label8->setVisible(beyondAscii(benutzer->text()) || beyondAscii(passwort->text()));
+}
+
 void Tmain_form::passwortChange()
 {
-    // The hash covers the first 8 characters only.
-    Label5->setVisible(passwort->text().size() > 8);
+    showHints();
+}
+
+void Tmain_form::benutzerChange()
+{
+    showHints();
+}
+
+void Tmain_form::verfahrenChange()
+{
+    showHints();
 }
 
 void Tmain_form::can_buttonClick()
@@ -83,12 +179,18 @@ void Tmain_form::loschenClick()
     if (index < 0) {
         platform::showMessage(main_texts::selectBeforeDelete());
     } else {
+        const QString fileName = open_passwd->FileName();
         try {
-            if (const std::optional<int> removed =
-                    writePasswordEdit({.removedLine = m_passwordList->line(index)}, index))
+            WindowQuestions questions(
+                WindowQuestions::Command::DeleteUser,
+                platform::ansi::toUnicode(passwords::entryName(m_passwordList->line(index))));
+            const passwords::PasswordResult result =
+                m_passwords->remove(fileName, index, questions);
+            if (reportOutcome(result.outcome, fileName, m_passwords->record()) ||
+                result.outcome == platform::WriteOutcome::NothingToWrite)
                 // The line that followed takes the place; after the last line nothing is
                 // selected.
-                selectLine(*removed);
+                selectLine(result.removedAt);
         } catch (...) {
             platform::showMessage(main_texts::saveFailed());
         }
@@ -156,8 +258,12 @@ void Tmain_form::Passwortprufen1Click()
     const std::optional<QString> password = platform::askPassword(main_texts::passwordFor(user));
     if (!password)
         return;
-    const bool match = passwords::checkPassword(platform::ansi::fromUnicode(*password), hash) ==
-                       passwords::CheckResult::Match;
+    // A check hashes as an add does, as long for bcrypt at a high cost.
+    QByteArray typed = platform::ansi::fromUnicode(*password);
+    bool match = false;
+    platform::runOffThread(
+        [&] { match = passwords::checkPassword(typed, hash) == passwords::CheckResult::Match; });
+    passwords::wipeOwnedBytes(typed);
     platform::showMessage(main_texts::passwordMatches(user, match));
 }
 

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    disableSessionBusLaunch();
     platform::TApplication application(argc, argv);
     desktop::setApplicationIdentity();
     // German whatever the user's locale: every text of the program's own is German, and a file

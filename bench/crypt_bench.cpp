@@ -1,3 +1,4 @@
+#include "PasswordHasher.h"
 #include "UDESCryp.h"
 
 #include <benchmark/benchmark.h>
@@ -73,6 +74,36 @@ void run(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// A new entry's hash as the window makes it: a fresh salt from the system every time, then the
+// method. bcrypt's cost is what a server spends again on every request of that user.
+template <passwords::HashMethod Method> void newEntry(benchmark::State& state)
+{
+    static passwords::Hasher hasher;
+    const Inputs& in = inputs();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hasher.hash(QByteArrayView(in.passwords[i]), Method));
+        i = (i + 1) % Count;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(newEntry<passwords::HashMethod::Des>)
+    ->Name("NewEntry/DES")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(newEntry<passwords::HashMethod::Bcrypt>)
+    ->Name("NewEntry/bcrypt5")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(newEntry<passwords::HashMethod::Bcrypt10>)
+    ->Name("NewEntry/bcrypt10")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(newEntry<passwords::HashMethod::Bcrypt12>)
+    ->Name("NewEntry/bcrypt12")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(newEntry<passwords::HashMethod::Sha512>)
+    ->Name("NewEntry/SHA-512")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(run<ourHash, false>)->Name("CryptHash/FixedSalt");
 BENCHMARK(run<libcryptHash, false>)->Name("crypt_rn/FixedSalt");

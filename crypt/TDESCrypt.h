@@ -12,8 +12,10 @@ class TDESCrypt : public QObject
 
 public:
     explicit TDESCrypt(QObject* owner = nullptr);
+    ~TDESCrypt() override;
 
     QByteArray Input() const { return m_input; }
+    // The input it replaces is overwritten where this component alone held it.
     void setInput(const QByteArray& input);
 
     QByteArray Output() const { return m_output; }

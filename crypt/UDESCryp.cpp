@@ -1,5 +1,7 @@
 #include "UDESCryp.h"
 
+#include "Wipe.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -293,6 +295,8 @@ void BuildRoundKeys(const std::uint8_t (&key)[8])
         RoundKeys[r][1] = KeyGroupTable[4][(d >> 21) & 0x7F] | KeyGroupTable[5][(d >> 14) & 0x7F] |
                           KeyGroupTable[6][(d >> 7) & 0x7F] | KeyGroupTable[7][d & 0x7F];
     }
+    wipe(c);
+    wipe(d);
 }
 
 // The halves of an expanded word are byte offsets into the pair tables as they stand.
@@ -384,5 +388,8 @@ std::string CryptHash(const std::string& password, const std::string& salt)
 
     BuildRoundKeys(key);
     const Pair y = RunRounds(0, 0, 0, 0, 25);
+    // The key and its schedule outlive the hash in memory otherwise; the result does not need them.
+    wipe(key);
+    wipe(RoundKeys);
     return EncodeHash(y[0], y[1], effectiveSalt);
 }

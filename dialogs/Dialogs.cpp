@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FieldValidator.h"
+#include "FileIO.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -237,7 +238,7 @@ public:
         keepTypedPathSelected(dialog);
         const QFileInfo prefill(request.fileName);
         if (request.fileName.isEmpty()) {
-            dialog.setDirectory(QDir::currentPath());
+            dialog.setDirectory(workingFolder());
         } else {
             dialog.setDirectory(prefill.absolutePath());
             dialog.selectFile(prefill.fileName());

@@ -1,13 +1,28 @@
 #include "TOpenDialog.h"
 
 #include "Dialogs.h"
+#include "FileIO.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace platform {
 
+namespace {
+
+// The dialog whose pick chose the working folder last.
+const TOpenDialog* lastPicker = nullptr;
+
+} // namespace
+
 TOpenDialog::TOpenDialog(QObject* owner) : QObject(owner) {}
+
+TOpenDialog::~TOpenDialog()
+{
+    if (lastPicker == this) {
+        lastPicker = nullptr;
+        setWorkingFolder(QString());
+    }
+}
 
 bool TOpenDialog::Execute()
 {
@@ -19,7 +34,9 @@ bool TOpenDialog::Execute()
         return false;
     const QFileInfo file(*picked);
     m_fileName = file.absoluteFilePath();
-    QDir::setCurrent(file.absolutePath());
+    // Kept by path, not entered: a current directory inside the folder would keep its mount busy.
+    setWorkingFolder(file.absolutePath());
+    lastPicker = this;
     return true;
 }
 

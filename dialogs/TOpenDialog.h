@@ -6,7 +6,9 @@
 namespace platform {
 
 // The modal open dialog as a non-visual component: it remembers the last confirmed name in
-// FileName, and a confirmed pick moves the process's current directory to the file's folder.
+// FileName, and a confirmed pick makes the file's folder the working folder (FileIO.h) that
+// relative names resolve against, without entering it. The folder goes back to the process's
+// current directory when the dialog that chose it goes.
 class TOpenDialog : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,7 @@ class TOpenDialog : public QObject
 
 public:
     explicit TOpenDialog(QObject* owner = nullptr);
+    ~TOpenDialog() override;
 
     QString FileName() const { return m_fileName; }
     void setFileName(const QString& fileName) { m_fileName = fileName; }

@@ -1,7 +1,9 @@
 #include "FileIO.h"
 
 #include "Exceptions.h"
+#include "PathWalk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -9,7 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,49 +29,70 @@ bool deniedOrBroken(int error)
     return error == EACCES || error == EPERM || error == EIO;
 }
 
-[[noreturn]] void throwWriteFailure(int error)
+using detail::Descriptor;
+using detail::Place;
+
+// The errors a mounted folder gives when its server or device is gone, as opposed to a file that
+// is not there or may not be touched.
+bool unreachable(int error)
+{
+    switch (error) {
+    case ENOTCONN:
+    case ESTALE:
+    case ETIMEDOUT:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ECONNREFUSED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENODEV:
+    case ENOLINK:
+    case EREMOTEIO:
+    case ENOMEDIUM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A connection lost midway is named as such, with the file.
+[[noreturn]] void throwWriteFailure(int error, const QString& fileName)
 {
     if (error == 0 || error == ENOSPC || error == EFBIG || error == EDQUOT)
         throw EWriteError();
+    if (unreachable(error))
+        throw EFileUnreachable(fileName, error);
     throw EInOutError(error);
 }
 
-class FileDescriptor
+// Why a name could not be examined, where a missing file is not the reason: such a name is
+// never taken for a free one.
+[[noreturn]] void throwUnexamined(const QString& fileName, int error)
 {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+    if (error == EACCES || error == EPERM)
+        throw EInOutError(error);
+    throw EFileUnreachable(fileName, error);
+}
 
 // A new file beside the target that goes again unless it took the target's place.
 class TemporaryFile
 {
 public:
     // valid() is false, with errno saying why, when the folder takes no new file.
-    TemporaryFile(const QByteArray& target, mode_t mode)
+    TemporaryFile(const Place& place, mode_t mode) : m_place(place)
     {
         static constexpr char Letters[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         for (int attempt = 0; attempt < 100; ++attempt) {
-            QByteArray path = target + '.';
+            QByteArray name = place.leaf + '.';
             for (int i = 0; i < 6; ++i)
-                path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
-            m_fd =
-                ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
+                name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+            m_fd = ::openat(place.folder.get(), name.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
             if (m_fd >= 0) {
-                m_path = path;
+                m_name = name;
                 return;
             }
             if (errno != EEXIST)
@@ -77,10 +102,7 @@ public:
     ~TemporaryFile()
     {
         const int error = errno;
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_path.isEmpty())
-            ::unlink(m_path.constData());
+        discard();
         errno = error;
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -88,55 +110,62 @@ public:
 
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
+    QString path() const { return QFile::decodeName(m_place.folderPath + '/' + m_name); }
+
+    // Whether it is gone (or was never made).
+    bool discard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        if (m_name.isEmpty())
+            return true;
+        if (::unlinkat(m_place.folder.get(), m_name.constData(), 0) != 0 && errno != ENOENT)
+            return false;
+        m_name.clear();
+        return true;
+    }
+    // It stays where it is, for the user.
+    void keep() { m_name.clear(); }
 
     // Renames it over the target, or with noReplace only onto a free name (EEXIST otherwise).
-    bool moveTo(const QByteArray& target, bool noReplace)
+    bool moveTo(bool noReplace)
     {
+        const int folder = m_place.folder.get();
+        const char* target = m_place.leaf.constData();
         bool moved = false;
         if (!noReplace) {
-            moved = ::rename(m_path.constData(), target.constData()) == 0;
-        } else if (::renameat2(AT_FDCWD, m_path.constData(), AT_FDCWD, target.constData(),
-                               RENAME_NOREPLACE) == 0) {
+            moved = ::renameat(folder, m_name.constData(), folder, target) == 0;
+        } else if (::renameat2(folder, m_name.constData(), folder, target, RENAME_NOREPLACE) == 0) {
             moved = true;
         } else if (errno == EINVAL || errno == ENOSYS) {
             // No such rename on this file system: a hard link also refuses a taken name.
-            moved = ::link(m_path.constData(), target.constData()) == 0;
+            moved = ::linkat(folder, m_name.constData(), folder, target, 0) == 0;
             if (moved)
-                ::unlink(m_path.constData());
+                ::unlinkat(folder, m_name.constData(), 0);
         }
         if (moved)
-            m_path.clear();
+            m_name.clear();
         return moved;
     }
 
 private:
+    const Place& m_place;
     int m_fd = -1;
-    QByteArray m_path;
+    QByteArray m_name;
 };
 
-QByteArray folderOf(const QByteArray& path)
+// Runs a step of a write that has a temporary file: when it fails, the file goes, or the
+// message names it where it cannot.
+template <typename Step> auto cleaningUp(TemporaryFile& file, Step step)
 {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-// Follows links by their text, so that a dangling link leads to the file a write creates.
-bool resolveLinks(QByteArray& path)
-{
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st
-        {
-        };
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return true;
-        const QByteArray text = detail::readLink(path);
-        if (text.isEmpty())
-            return false;
-        path = text.startsWith('/') ? text : folderOf(path) + '/' + text;
+    try {
+        return step();
+    } catch (Exception& failure) {
+        if (!file.discard())
+            failure.addNote(temporaryFileLeftNote(file.path()));
+        throw;
     }
-    return false;
 }
 
 bool writeAll(int fd, QByteArrayView bytes, off_t offset)
@@ -159,10 +188,9 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
     return true;
 }
 
-void syncFolder(const QByteArray& path)
+void syncFolder(const Place& place)
 {
-    const FileDescriptor folder(
-        ::open(folderOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor folder(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());
 }
@@ -199,10 +227,10 @@ std::optional<QByteArrayList> attributeNames(const std::optional<QByteArray>& li
 
 // The temporary file gets exactly the target's extended attributes: those it inherited from the
 // folder (a default ACL) go, the target's (its ACL among them) are copied.
-bool copyAttributes(const QByteArray& target, int fd)
+bool copyAttributes(int source, int fd)
 {
-    const auto wanted = attributeNames(queried(
-        [&](char* buffer, size_t size) { return ::listxattr(target.constData(), buffer, size); }));
+    const auto wanted = attributeNames(
+        queried([&](char* buffer, size_t size) { return ::flistxattr(source, buffer, size); }));
     const auto inherited = attributeNames(
         queried([&](char* buffer, size_t size) { return ::flistxattr(fd, buffer, size); }));
     if (!wanted || !inherited)
@@ -213,7 +241,7 @@ bool copyAttributes(const QByteArray& target, int fd)
     }
     for (const QByteArray& name : *wanted) {
         const auto value = queried([&](char* buffer, size_t size) {
-            return ::getxattr(target.constData(), name.constData(), buffer, size);
+            return ::fgetxattr(source, name.constData(), buffer, size);
         });
         if (!value ||
             ::fsetxattr(fd, name.constData(), value->constData(), size_t(value->size()), 0) != 0)
@@ -224,7 +252,7 @@ bool copyAttributes(const QByteArray& target, int fd)
 
 // Owner and group first (a change of owner clears set-id bits), the attributes, the mode last
 // (it also sets an ACL's mask); then whether all of it took.
-bool takeOver(int fd, const QByteArray& target, const struct stat& original)
+bool takeOver(int fd, int source, const struct stat& original)
 {
     struct stat st
     {
@@ -234,7 +262,7 @@ bool takeOver(int fd, const QByteArray& target, const struct stat& original)
     if ((st.st_uid != original.st_uid || st.st_gid != original.st_gid) &&
         ::fchown(fd, original.st_uid, original.st_gid) != 0)
         return false;
-    if (!copyAttributes(target, fd) || ::fchmod(fd, original.st_mode & 07777) != 0 ||
+    if (!copyAttributes(source, fd) || ::fchmod(fd, original.st_mode & 07777) != 0 ||
         ::fstat(fd, &st) != 0)
         return false;
     return st.st_uid == original.st_uid && st.st_gid == original.st_gid &&
@@ -242,7 +270,7 @@ bool takeOver(int fd, const QByteArray& target, const struct stat& original)
 }
 
 // Room for the new size before the first byte is overwritten, or an exception.
-void reserve(int fd, off_t oldSize, off_t newSize)
+void reserve(int fd, off_t oldSize, off_t newSize, const QString& fileName)
 {
     if (newSize == 0)
         return;
@@ -252,7 +280,7 @@ void reserve(int fd, off_t oldSize, off_t newSize)
     if (result == 0)
         return;
     if (errno != EOPNOTSUPP && errno != ENOSYS)
-        throwWriteFailure(errno);
+        throwWriteFailure(errno, fileName);
     if (newSize <= oldSize)
         return;
     static const char Zeros[65536] = {};
@@ -261,8 +289,8 @@ void reserve(int fd, off_t oldSize, off_t newSize)
         if (!writeAll(fd, piece, at)) {
             const int error = errno;
             if (::ftruncate(fd, oldSize) != 0)
-                throw EInOutError(errno);
-            throwWriteFailure(error);
+                throwWriteFailure(errno == ENOSPC ? EIO : errno, fileName);
+            throwWriteFailure(error, fileName);
         }
     }
 }
@@ -270,14 +298,13 @@ void reserve(int fd, off_t oldSize, off_t newSize)
 struct Write
 {
     const QString& fileName;
-    QByteArray name;   // as given, a symbolic link perhaps
-    QByteArray target; // the file written
+    const Place& place;
     QByteArrayView bytes;
     const std::optional<FileStamp>& expected;
 
     void checkUnchanged() const
     {
-        if (expected && !sameAsRecorded(fileName, *expected))
+        if (expected && !detail::sameAt(place, *expected))
             throw EFileChanged(fileName);
     }
     FileStamp stamp(int fd) const
@@ -287,105 +314,218 @@ struct Write
         };
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
-        return detail::stampFor(name, st, fileDigest(bytes));
+        return detail::stampFor(place, st, fileDigest(bytes));
+    }
+    [[noreturn]] void refuse(int error) const
+    {
+        if (deniedOrBroken(error))
+            throw EInOutError(error);
+        if (unreachable(error))
+            throw EFileUnreachable(fileName, error);
+        throw EFCreateError(fileName);
     }
 };
 
 FileStamp writeNewFile(const Write& write)
 {
-    TemporaryFile file(write.target, 0666);
+    TemporaryFile file(write.place, 0666);
     if (!file.valid()) {
-        if (errno == EIO)
-            throw EInOutError(errno);
+        if (errno == EIO || unreachable(errno))
+            write.refuse(errno);
         throw EFCreateError(write.fileName);
     }
-    if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
-        throwWriteFailure(errno);
-    write.checkUnchanged();
-    if (!file.moveTo(write.target, write.expected.has_value())) {
-        if (errno == EEXIST)
-            throw EFileChanged(write.fileName);
-        if (errno == EIO)
-            throw EInOutError(errno);
-        throw EFCreateError(write.fileName);
-    }
-    syncFolder(write.target);
+    cleaningUp(file, [&] {
+        if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
+            throwWriteFailure(errno, write.fileName);
+        write.checkUnchanged();
+        if (!file.moveTo(write.expected.has_value())) {
+            if (errno == EEXIST)
+                throw EFileChanged(write.fileName);
+            write.refuse(errno);
+        }
+    });
+    syncFolder(write.place);
     return write.stamp(file.fd());
 }
 
 // Nothing where a rename would not keep the file as it was: the caller writes in place then.
-std::optional<FileStamp> replaceByRename(const Write& write, const struct stat& original)
+std::optional<FileStamp> replaceByRename(const Write& write, int original, const struct stat& st)
 {
-    // Another name would keep the old bytes; a file we do not own would become ours.
+    // Another name would keep the old bytes; a file we do not own would become ours. Where the
+    // file system may hide attributes and links, nothing tells what a rename would drop.
     const uid_t me = ::geteuid();
-    if (original.st_nlink > 1 || (me != 0 && original.st_uid != me))
+    if (write.place.remote || st.st_nlink > 1 || (me != 0 && st.st_uid != me))
         return std::nullopt;
-    TemporaryFile file(write.target, 0600);
-    if (!file.valid() || !takeOver(file.fd(), write.target, original))
+    TemporaryFile file(write.place, 0600);
+    if (!file.valid() || !takeOver(file.fd(), original, st))
         return std::nullopt;
-    if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
-        throwWriteFailure(errno);
-    write.checkUnchanged();
-    if (!file.moveTo(write.target, false)) {
+    const bool moved = cleaningUp(file, [&] {
+        if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
+            throwWriteFailure(errno, write.fileName);
+        write.checkUnchanged();
+        if (file.moveTo(false))
+            return true;
         // A sticky folder refuses the rename over another user's file with one of these.
         if (errno == EPERM || errno == EACCES || errno == EBUSY)
-            return std::nullopt;
-        throwWriteFailure(errno);
-    }
-    syncFolder(write.target);
+            return false;
+        throwWriteFailure(errno, write.fileName);
+    });
+    if (!moved)
+        return std::nullopt;
+    syncFolder(write.place);
     return write.stamp(file.fd());
 }
 
-FileStamp writeInPlace(const Write& write)
+void checkInPlace(const Write& write, const struct stat& st)
 {
-    const FileDescriptor file(
-        ::open(write.target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid()) {
-        if (deniedOrBroken(errno))
-            throw EInOutError(errno);
-        throw EFCreateError(write.fileName);
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(file.get(), &st) != 0)
-        throw EInOutError(errno);
-    if (!S_ISREG(st.st_mode))
-        throw EFCreateError(write.fileName);
     write.checkUnchanged();
     if (write.expected &&
         (st.st_dev != write.expected->device || st.st_ino != write.expected->inode))
         throw EFileChanged(write.fileName);
+}
 
+// Reserves room first: a full disk found there has changed nothing.
+FileStamp overwrite(const Write& write, int fd, const struct stat& st)
+{
     const auto newSize = off_t(write.bytes.size());
-    reserve(file.get(), st.st_size, newSize);
-    if (!writeAll(file.get(), write.bytes, 0) ||
-        (st.st_size > newSize && ::ftruncate(file.get(), newSize) != 0) || ::fsync(file.get()) != 0)
-        throwWriteFailure(errno);
-    return write.stamp(file.get());
+    reserve(fd, st.st_size, newSize, write.fileName);
+    // A remote file system's size may be stale: cut whatever it says.
+    const bool cut = st.st_size > newSize || write.place.remote;
+    if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || ::fsync(fd) != 0)
+        throwWriteFailure(errno, write.fileName);
+    return write.stamp(fd);
+}
+
+FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
+{
+    checkInPlace(write, st);
+    return overwrite(write, fd, st);
+}
+
+// A write in place that a dropped connection cannot leave half done without a whole copy of the
+// new content beside it.
+FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
+{
+    TemporaryFile copy(write.place, 0600);
+    if (!copy.valid())
+        return writeInPlace(write, fd, st);
+    cleaningUp(copy, [&] {
+        if (!writeAll(copy.fd(), write.bytes, 0) || ::fsync(copy.fd()) != 0)
+            throwWriteFailure(errno, write.fileName);
+        checkInPlace(write, st);
+    });
+    FileStamp written;
+    try {
+        written = overwrite(write, fd, st);
+    } catch (Exception& failure) {
+        failure.addNote(completeCopyNote(copy.path()));
+        copy.keep();
+        throw;
+    }
+    copy.discard();
+    return written;
 }
 
 } // namespace
+
+namespace {
+
+QString& chosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+Place placeOf(const QString& fileName)
+{
+    return detail::walk(QFile::encodeName(absoluteName(fileName)));
+}
+
+} // namespace
+
+QString workingFolder()
+{
+    return chosenFolder().isEmpty() ? QDir::currentPath() : chosenFolder();
+}
+
+void setWorkingFolder(const QString& folder)
+{
+    chosenFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString absoluteName(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    return QFileInfo(QDir(workingFolder()), fileName).absoluteFilePath();
+}
 
 bool fileExists(const QString& fileName)
 {
     if (fileName.isEmpty())
         return false;
-    const QFileInfo info(fileName);
-    return info.exists() && !info.isDir();
+    try {
+        const Place place = placeOf(fileName);
+        return place.error == 0 && place.exists && !S_ISDIR(place.st.st_mode);
+    } catch (const ELinkRefused&) {
+        return false;
+    }
 }
+
+namespace {
+
+// The whole file from a remote file system, whatever size its cached attributes give.
+QByteArray readToEnd(int fd, qint64 maxSize)
+{
+    constexpr size_t Piece = size_t(1) << 20;
+    struct Free
+    {
+        void operator()(char* buffer) const { std::free(buffer); }
+    };
+    const std::unique_ptr<char, Free> piece(static_cast<char*>(std::aligned_alloc(4096, Piece)));
+    if (!piece)
+        throw EOutOfMemory();
+    QByteArray bytes;
+    for (;;) {
+        const ssize_t count = ::read(fd, piece.get(), Piece);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            if (errno == EIO)
+                throw EInOutError(errno);
+            throw EReadError();
+        }
+        if (count == 0)
+            return bytes;
+        if (maxSize >= 0 && bytes.size() + count > maxSize)
+            throw EReadError();
+        try {
+            bytes.append(piece.get(), count);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
+        }
+    }
+}
+
+} // namespace
 
 LoadedFile readFile(const QString& fileName, qint64 maxSize)
 {
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
-    const QByteArray name = QFile::encodeName(fileName);
+    const Place place = placeOf(fileName);
+    if (place.error != 0 && place.error != ENOENT && place.error != ENOTDIR)
+        throwUnexamined(fileName, place.error);
+    if (place.error != 0 || !place.exists)
+        throw EFOpenError(fileName);
+    bool stale = false;
     // Not blocking: a FIFO would wait for a writer before fstat could refuse it.
-    const FileDescriptor file(
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(detail::openEntry(place, O_RDONLY | O_NONBLOCK, &stale));
     if (!file.valid()) {
         if (deniedOrBroken(errno))
             throw EInOutError(errno);
+        if (unreachable(errno))
+            throw EFileUnreachable(fileName, errno);
         throw EFOpenError(fileName);
     }
     struct stat st
@@ -399,28 +539,33 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         throw EReadError();
 
     LoadedFile loaded;
-    try {
-        loaded.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-    qsizetype done = 0;
-    while (done < loaded.bytes.size()) {
-        const ssize_t count =
-            ::read(file.get(), loaded.bytes.data() + done, size_t(loaded.bytes.size() - done));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            if (errno == EIO)
-                throw EInOutError(errno);
-            throw EReadError();
+    if (place.remote) {
+        loaded.bytes = readToEnd(file.get(), maxSize);
+    } else {
+        try {
+            loaded.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+        } catch (const std::bad_alloc&) {
+            throw EOutOfMemory();
         }
-        if (count == 0)
-            break;
-        done += count;
+        qsizetype done = 0;
+        while (done < loaded.bytes.size()) {
+            const ssize_t count =
+                ::read(file.get(), loaded.bytes.data() + done, size_t(loaded.bytes.size() - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                if (errno == EIO)
+                    throw EInOutError(errno);
+                throw EReadError();
+            }
+            if (count == 0)
+                break;
+            done += count;
+        }
+        loaded.bytes.truncate(done);
     }
-    loaded.bytes.truncate(done);
-    loaded.stamp = detail::stampFor(name, st, fileDigest(loaded.bytes));
+    loaded.stamp = detail::stampFor(place, st, fileDigest(loaded.bytes));
+    loaded.stamp.mayBeStale = stale;
     return loaded;
 }
 
@@ -435,36 +580,51 @@ FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         rlim_t(bytes.size()) > limit.rlim_cur)
         throw EWriteError();
-    Write write{fileName, QFile::encodeName(fileName), {}, bytes, expected};
-    write.target = write.name;
-    if (!resolveLinks(write.target))
-        throw EFCreateError(fileName);
+    const Place place = placeOf(fileName);
+    const Write write{fileName, place, bytes, expected};
+    if (place.error != 0) {
+        // Only a name that means nothing yet is a new file; a folder on the way that may not be
+        // searched, a loop of links, a lost connection or an I/O error say why nothing can be
+        // written, and a missing folder takes no file.
+        if (place.error == ENOENT || place.error == ENOTDIR)
+            throw EFCreateError(fileName);
+        throwUnexamined(fileName, place.error);
+    }
+    // A mount gone leaves its empty mount point: a file made there would vanish under the next
+    // mount.
+    if (expected && expected->folderDevice != 0 &&
+        place.folderStat.st_dev != expected->folderDevice)
+        throw EFileUnreachable::movedFolder(fileName);
+    if (!place.exists)
+        return writeNewFile(write);
 
+    // A file without any write bit counts as read-only even for root, who could write it anyway:
+    // the user marked it so, and replacing it would ignore that.
+    if (!S_ISREG(place.st.st_mode) || (place.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        throw EFCreateError(fileName);
+    // Opened once: what is checked, kept and overwritten below is this file, whatever the name
+    // means meanwhile.
+    const Descriptor file(detail::openEntry(place, O_WRONLY | O_NONBLOCK));
+    if (!file.valid()) {
+        if (errno == ELOOP && expected)
+            throw EFileChanged(fileName);
+        write.refuse(errno);
+    }
     struct stat st
     {
     };
-    if (::stat(write.target.constData(), &st) != 0) {
-        // Only a name that means nothing yet is a new file; a folder on the way that may not be
-        // searched, a loop of links or an I/O error say why nothing can be written.
-        if (errno != ENOENT && errno != ENOTDIR) {
-            if (deniedOrBroken(errno))
-                throw EInOutError(errno);
-            throw EFCreateError(fileName);
-        }
-        return writeNewFile(write);
-    }
-    // A file without any write bit counts as read-only even for root, who could write it anyway:
-    // the user marked it so, and replacing it would ignore that.
-    if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        throw EFCreateError(fileName);
-    if (::faccessat(AT_FDCWD, write.target.constData(), W_OK, AT_EACCESS) != 0) {
-        if (deniedOrBroken(errno))
-            throw EInOutError(errno);
+    if (::fstat(file.get(), &st) != 0)
+        write.refuse(errno);
+    if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino) {
+        if (expected)
+            throw EFileChanged(fileName);
         throw EFCreateError(fileName);
     }
-    if (std::optional<FileStamp> stamp = replaceByRename(write, st))
+    if (place.remote)
+        return writeWithCopy(write, file.get(), st);
+    if (std::optional<FileStamp> stamp = replaceByRename(write, file.get(), st))
         return *stamp;
-    return writeInPlace(write);
+    return writeInPlace(write, file.get(), st);
 }
 
 } // namespace platform

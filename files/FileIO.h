@@ -7,8 +7,19 @@
 
 #include <optional>
 
-// The program's only ways to touch files. Relative names resolve against the process's current
-// directory at the moment of the call.
+// The program's only ways to touch files. Relative names resolve against the working folder
+// (below) at the moment of the call.
+//
+// Links: every name is walked part by part by descriptor, and a symbolic link on the way is
+// followed only when it belongs to root or to the program's own user, or when its target exists
+// and belongs to the link's owner (who could have written it anyway). Any other link stops the
+// call with ELinkRefused, which names the link, its owner and its target, before anything is read
+// or written; a dangling link of another user is never created through. The file found is then
+// opened once, without following links, and that file is the one checked and written.
+//
+// Mounted folders: on FUSE (sshfs, the desktops' mounts), NFS, SMB/CIFS and other file systems
+// whose attributes may be stale or partial, a file is compared by its content, read past the
+// cache, before every write (FileStamp::remote), and it is never renamed over (see below).
 //
 // A command that edits a file keeps the stamp its load returned and hands it to the write:
 //
@@ -23,7 +34,17 @@
 // sameAsRecorded() asks the same question without writing, for a box shown before the write.
 namespace platform {
 
-// Whether a file of that name exists; a folder of that name does not count.
+// The folder relative names resolve against: the one set below, or the process's current
+// directory while none is. The program never changes its current directory, so that a folder
+// it opened can be unmounted while it runs.
+QString workingFolder();
+// Empty: back to the process's current directory.
+void setWorkingFolder(const QString& folder);
+// The name resolved against the working folder, not made canonical: links stay in it.
+QString absoluteName(const QString& fileName);
+
+// Whether a file of that name exists; a folder of that name does not count, nor a file behind a
+// link that the link rule does not follow.
 bool fileExists(const QString& fileName);
 
 struct LoadedFile
@@ -36,14 +57,17 @@ struct LoadedFile
 // opened, and the stamp of what was read: a file that grew meanwhile is read to its old size, and
 // its stamp then no longer matches. Throws EFOpenError when the name is empty, names nothing or
 // no regular file (a FIFO, a device and a folder are refused without being read);
-// EInOutError when the system denies the access or the device fails; EReadError when the file is
-// larger than maxSize (negative: no limit) or reading fails otherwise; EOutOfMemory.
+// EInOutError when the system denies the access or the device fails; EFileUnreachable when the
+// name cannot be examined for another reason (a lost connection); ELinkRefused; EReadError when
+// the file is larger than maxSize (negative: no limit) or reading fails otherwise; EOutOfMemory.
+// On a remote file system the file is read to its end, whatever size the cache gives.
 LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
-// is written through: the file it points to is written (created, where the link dangles) and the
-// link stays. Everything about the file but its bytes is kept. Bytes beyond the process's file
-// size limit are refused before anything is written (a write past it would end the program).
+// that the link rule follows is written through: the file it points to is written (created, where
+// the link dangles) and the link stays. Everything about the file but its bytes is kept. Bytes
+// beyond the process's file size limit are refused before anything is written (a write past it
+// would end the program).
 //
 // How it writes:
 // - A new file, and an existing one where that keeps everything, goes to a temporary file in the
@@ -59,16 +83,26 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 //   system cannot reserve space, a file that grows is first extended with zero bytes to its new
 //   size (and cut back if that fails). What neither can foresee (an I/O error, a copy-on-write file
 //   system that needs new blocks for an overwrite) leaves the file part-written.
+// - On a remote file system an existing file is never renamed over: the writer cannot see every
+//   attribute, ACL and hard link there. The whole new content goes to a copy beside the file
+//   first (synced), then into the file in place, then the copy goes. A failure while the file is
+//   overwritten leaves the copy, and the message names it (completeCopyNote). Where the folder
+//   takes no new file, the file is written in place without a copy, as on a local disk.
+// A failure that leaves a temporary file it cannot remove names it in the message.
 //
 // With an expected stamp, the file on disk is compared with it just before the rename or the
 // first byte written in place; when it is no longer that file with those bytes, nothing is written
 // and EFileChanged is thrown. A new file is then put in place only if the name is still free.
+// Where the file's folder now lies on another device than the stamp's (a mount gone), nothing is
+// created and EFileUnreachable is thrown; so it is where the name cannot be examined for another
+// reason than a missing file (a lost connection, a stale handle, an I/O error).
 //
 // Throws EFCreateError when the file cannot be created or is not to be replaced (empty name, a
 // folder or another non-regular file, a file without any write bit, even for root; a folder that
 // takes no new file for a file that does not exist yet); EInOutError when the system denies
 // writing an existing file ("Dateizugriff verweigert") or a device fails ("E/A-Fehler 5");
-// EWriteError when the writing stops short (disk full, file size limit, quota); EFileChanged.
+// EWriteError when the writing stops short (disk full, file size limit, quota); EFileChanged;
+// EFileUnreachable; ELinkRefused.
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
                           const std::optional<FileStamp>& expected = std::nullopt);
 

@@ -3,8 +3,6 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 
-#include <QFileInfo>
-
 namespace platform {
 
 namespace {
@@ -20,7 +18,7 @@ bool sameIdentity(const FileStamp& a, const FileStamp& b)
 QString FileRecord::pinned(const QString& fileName)
 {
     // Absolute, not canonical: a symbolic link stays the name the user chose.
-    return fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+    return absoluteName(fileName);
 }
 
 bool FileRecord::covers(const QString& fileName) const
@@ -39,11 +37,18 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         m_cutAtNul = file.bytes.contains('\0');
         return std::move(file.bytes);
     } catch (const Exception& failure) {
-        // Whether a file is there, without reading it: it may be far too large to be read.
-        if (QFileInfo::exists(fileName)) {
+        // A name that holds no file is recorded as free; anything else, a file too large to be
+        // read (so not read here either), a link not followed or a folder out of reach, as not
+        // loaded.
+        const FileStamp now = detail::examine(fileName, false);
+        if (now.exists || now.error != 0) {
             loadFailed(fileName, failure.message());
+            if (now.exists && now.type != S_IFREG)
+                m_loadProblem = LoadProblem::NotRegular;
+            else if (now.exists && maxSize >= 0 && now.size > maxSize)
+                m_loadProblem = LoadProblem::TooLarge;
         } else {
-            m_stamp = stampOf(fileName);
+            m_stamp = now;
             m_loadFailure.clear();
         }
         throw;
@@ -56,24 +61,51 @@ void FileRecord::loadFailed(const QString& fileName, const QString& why)
     m_stamp.reset();
     m_cutAtNul = false;
     m_loadFailure = why;
+    m_loadProblem = LoadProblem::Other;
 }
+
+namespace {
+
+// A name that leads nowhere the program may go, or that cannot be examined, is no removed file.
+void checkReachable(const QString& fileName, const FileStamp& now,
+                    const std::optional<FileStamp>& recorded)
+{
+    if (!now.refusedLink.isEmpty())
+        throw ELinkRefused(now.refusedLink);
+    if (now.error != 0)
+        throw EFileUnreachable(fileName, now.error);
+    if (recorded && recorded->folderDevice != 0 && now.folderDevice != 0 &&
+        now.folderDevice != recorded->folderDevice)
+        throw EFileUnreachable::movedFolder(fileName);
+}
+
+} // namespace
 
 FileRecord::Status FileRecord::status(const QString& fileName) const
 {
     if (!covers(fileName)) {
         const FileStamp now = stampOf(fileName);
-        return {now.exists ? Change::Unknown : Change::None, now};
+        checkReachable(fileName, now, std::nullopt);
+        return {now.exists ? Change::Unknown : Change::None, now, now.mayBeStale};
     }
-    if (!m_stamp)
+    if (!m_stamp) {
+        checkReachable(fileName, detail::examine(fileName, false), std::nullopt);
         return {Change::NotLoaded, {}};
+    }
     if (sameAsRecorded(fileName, *m_stamp))
-        return {Change::None, *m_stamp};
+        return {Change::None, *m_stamp, m_stamp->mayBeStale};
     const FileStamp now = stampOf(fileName);
+    checkReachable(fileName, now, m_stamp);
     if (!m_stamp->exists)
-        return {now.exists ? Change::Appeared : Change::None, now};
+        return {now.exists ? Change::Appeared : Change::None, now, now.mayBeStale};
     if (!now.exists)
-        return {Change::Removed, now};
-    return {sameIdentity(now, *m_stamp) ? Change::Edited : Change::Replaced, now};
+        return {Change::Removed, now, now.mayBeStale};
+    return {sameIdentity(now, *m_stamp) ? Change::Edited : Change::Replaced, now, now.mayBeStale};
+}
+
+bool FileRecord::mayBeStale(const QString& fileName) const
+{
+    return covers(fileName) && m_stamp && m_stamp->mayBeStale;
 }
 
 bool FileRecord::cutAtNul(const QString& fileName) const
@@ -84,6 +116,11 @@ bool FileRecord::cutAtNul(const QString& fileName) const
 QString FileRecord::loadFailure(const QString& fileName) const
 {
     return covers(fileName) ? m_loadFailure : QString();
+}
+
+FileRecord::LoadProblem FileRecord::loadProblem(const QString& fileName) const
+{
+    return covers(fileName) && !m_stamp ? m_loadProblem : LoadProblem::None;
 }
 
 void FileRecord::write(const QString& fileName, QByteArrayView bytes, const Status& agreed)

@@ -11,8 +11,8 @@ namespace platform {
 
 // What the program knows of the file behind one name: the file as it was loaded or last written
 // by us, so that nothing another program or user wrote there since is overwritten unasked.
-// Names are pinned as absolute paths when recorded: a later change of the current directory does
-// not move the record to another file.
+// Names are pinned as absolute paths when recorded: a later change of the working folder does not
+// move the record to another file.
 class FileRecord
 {
 public:
@@ -30,6 +30,9 @@ public:
     {
         Change change = Change::None;
         FileStamp now; // what the name means now; the write checks that it still does
+        // The file system could not be read past its cache (FileStamp::mayBeStale): a change
+        // made elsewhere may not show here, and the window says so once for the file.
+        bool mayBeStale = false;
     };
 
     // The file's bytes, recording what was read. A failed load records the failure (the
@@ -41,16 +44,28 @@ public:
     // file counts as not loaded, so nothing shown stands in for its content in a write.
     void loadFailed(const QString& fileName, const QString& why);
 
-    // Compares the name's file with the record; reads the file only when its times or size moved.
+    // Compares the name's file with the record; reads the file only when its times or size moved
+    // (on a remote file system always, past the cache). A name that cannot be examined is no
+    // removed file: throws ELinkRefused for a link the link rule does not follow, and
+    // EFileUnreachable where the system gives another reason than a missing file (a lost
+    // connection: "Verbindung unterbrochen") or the folder now lies on another device than the
+    // recorded one (a mount gone).
     Status status(const QString& fileName) const;
+
+    // Whether the last load or write of this name could not read past the file system's cache.
+    bool mayBeStale(const QString& fileName) const;
 
     // Whether the last load of this name met a NUL: the bytes after it were never shown.
     bool cutAtNul(const QString& fileName) const;
     // Why the last load of this name failed, when it did (the load's own message).
     QString loadFailure(const QString& fileName) const;
+    // The same, as seen at the load: a later look at the file may find another one there.
+    enum class LoadProblem { None, NotRegular, TooLarge, Other };
+    LoadProblem loadProblem(const QString& fileName) const;
 
     // Writes the bytes if the name still means what `agreed` saw (EFileChanged otherwise) and
-    // records what was written. A file whose load failed is never written (EFCreateError).
+    // records what was written. A file whose load failed is never written (EFCreateError); one
+    // out of reach is never created anew (EFileUnreachable, as writeFileSafely).
     void write(const QString& fileName, QByteArrayView bytes, const Status& agreed);
 
     // The record's name for a file name as the user gave it.
@@ -63,6 +78,7 @@ private:
     std::optional<FileStamp> m_stamp;
     bool m_cutAtNul = false;
     QString m_loadFailure; // set when the file exists and could not be loaded
+    LoadProblem m_loadProblem = LoadProblem::None;
 };
 
 } // namespace platform

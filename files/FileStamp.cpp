@@ -1,17 +1,21 @@
 #include "FileStamp.h"
 
+#include "Exceptions.h"
+#include "FileIO.h"
+#include "PathWalk.h"
+
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 
 namespace platform {
-
-using detail::readLink;
 
 namespace {
 
@@ -46,6 +50,7 @@ qint64 nanoseconds(const timespec& t)
 void fillIdentity(FileStamp& stamp, const struct stat& st)
 {
     stamp.exists = true;
+    stamp.type = st.st_mode & S_IFMT;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.size = st.st_size;
@@ -58,61 +63,129 @@ bool missing(int error)
     return error == ENOENT || error == ENOTDIR;
 }
 
-// The stamp without its digest; nothing where the name cannot be examined (a folder that may not
-// be searched, a loop of links).
-std::optional<FileStamp> metadataOf(const QByteArray& name)
+struct FreeBuffer
 {
-    FileStamp stamp;
+    void operator()(char* buffer) const { std::free(buffer); }
+};
+
+} // namespace
+
+namespace detail {
+
+QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
+{
+    const Descriptor file(openEntry(place, O_RDONLY | O_NONBLOCK, stale));
+    if (!file.valid())
+        return {};
     struct stat st
     {
     };
-    if (::lstat(name.constData(), &st) != 0)
-        return missing(errno) ? std::optional(stamp) : std::nullopt;
-    if (S_ISLNK(st.st_mode)) {
-        stamp.isSymlink = true;
-        stamp.linkTarget = readLink(name);
-        if (::stat(name.constData(), &st) != 0)
-            return missing(errno) ? std::optional(stamp) : std::nullopt;
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
+        st.st_ino != inode)
+        return {};
+    // Aligned, as direct I/O wants it; the digest runs over pieces of one size either way.
+    const std::unique_ptr<char, FreeBuffer> piece(
+        static_cast<char*>(std::aligned_alloc(4096, size_t(DigestPiece))));
+    if (!piece)
+        return {};
+    Digest hash;
+    qsizetype filled = 0;
+    ssize_t count;
+    while ((count = ::read(file.get(), piece.get() + filled, size_t(DigestPiece - filled))) != 0) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return {};
+        filled += count;
+        if (filled == DigestPiece) {
+            hash.add(QByteArrayView(piece.get(), DigestPiece));
+            filled = 0;
+        }
     }
+    if (filled > 0)
+        hash.add(QByteArrayView(piece.get(), filled));
+    return hash.result();
+}
+
+FileStamp stampFor(const Place& place, const struct stat& st, QByteArray digest)
+{
+    FileStamp stamp;
+    stamp.isSymlink = place.nameIsLink;
+    stamp.linkTarget = place.linkText;
+    stamp.remote = place.remote;
+    stamp.folderDevice = place.folderStat.st_dev;
     fillIdentity(stamp, st);
+    stamp.digest = std::move(digest);
     return stamp;
 }
 
-// The digest of the bytes the name holds now, read in pieces: a check before a write should not
-// need a second copy of a large file. Empty unless the file read is the one expected.
-QByteArray digestOnDisk(const QByteArray& name, dev_t device, ino_t inode)
+FileStamp stampAt(const Place& place, bool withDigest)
 {
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray digest;
+    FileStamp stamp;
+    stamp.isSymlink = place.nameIsLink;
+    stamp.linkTarget = place.linkText;
+    stamp.remote = place.remote;
+    if (place.error != 0) {
+        if (!missing(place.error))
+            stamp.error = place.error;
+        return stamp;
+    }
+    stamp.folderDevice = place.folderStat.st_dev;
+    if (!place.exists)
+        return stamp;
     struct stat st
     {
     };
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device && st.st_ino == inode) {
-        Digest hash;
-        QByteArray piece(DigestPiece, Qt::Uninitialized);
-        qsizetype filled = 0;
-        ssize_t count;
-        while ((count = ::read(fd, piece.data() + filled, size_t(piece.size() - filled))) != 0) {
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0)
-                break;
-            filled += count;
-            if (filled == piece.size()) {
-                hash.add(piece);
-                filled = 0;
-            }
-        }
-        if (count == 0) {
-            if (filled > 0)
-                hash.add(QByteArrayView(piece).first(filled));
-            digest = hash.result();
-        }
+    if (const int error = statEntry(place, st); error != 0) {
+        if (!missing(error))
+            stamp.error = error;
+        return stamp;
     }
-    ::close(fd);
-    return digest;
+    fillIdentity(stamp, st);
+    if (withDigest)
+        stamp.digest = digestAt(place, st.st_dev, st.st_ino, &stamp.mayBeStale);
+    return stamp;
+}
+
+bool sameAt(const Place& place, const FileStamp& recorded)
+{
+    if (place.nameIsLink != recorded.isSymlink || place.linkText != recorded.linkTarget)
+        return false;
+    if (place.error != 0)
+        return missing(place.error) && !recorded.exists;
+    if (recorded.folderDevice != 0 && place.folderStat.st_dev != recorded.folderDevice)
+        return false;
+    if (!place.exists)
+        return !recorded.exists;
+    struct stat st
+    {
+    };
+    if (const int error = statEntry(place, st); error != 0)
+        return missing(error) && !recorded.exists;
+    if (!recorded.exists || st.st_dev != recorded.device || st.st_ino != recorded.inode ||
+        st.st_size != recorded.size)
+        return false;
+    if (!place.remote && nanoseconds(st.st_mtim) == recorded.mtimeNs &&
+        nanoseconds(st.st_ctim) == recorded.ctimeNs)
+        return true;
+    const QByteArray digest = digestAt(place, recorded.device, recorded.inode);
+    return !digest.isEmpty() && digest == recorded.digest;
+}
+
+} // namespace detail
+
+namespace {
+
+detail::Place placeOf(const QString& fileName, FileStamp& refused)
+{
+    try {
+        return detail::walk(QFile::encodeName(absoluteName(fileName)));
+    } catch (const ELinkRefused& link) {
+        refused.refusedLink = link.message();
+        detail::Place nowhere;
+        nowhere.error = ELOOP;
+        return nowhere;
+    }
 }
 
 } // namespace
@@ -127,64 +200,29 @@ QByteArray fileDigest(QByteArrayView bytes)
 
 FileStamp stampOf(const QString& fileName)
 {
-    const QByteArray name = QFile::encodeName(fileName);
-    std::optional<FileStamp> stamp = metadataOf(name);
-    if (!stamp)
-        return {};
-    if (stamp->exists)
-        stamp->digest = digestOnDisk(name, stamp->device, stamp->inode);
-    return *stamp;
-}
-
-bool sameAsRecorded(const QString& fileName, const FileStamp& recorded)
-{
-    const QByteArray name = QFile::encodeName(fileName);
-    const std::optional<FileStamp> now = metadataOf(name);
-    if (!now || now->exists != recorded.exists || now->isSymlink != recorded.isSymlink ||
-        now->linkTarget != recorded.linkTarget)
-        return false;
-    if (!now->exists)
-        return true;
-    if (now->device != recorded.device || now->inode != recorded.inode ||
-        now->size != recorded.size)
-        return false;
-    if (now->mtimeNs == recorded.mtimeNs && now->ctimeNs == recorded.ctimeNs)
-        return true;
-    const QByteArray digest = digestOnDisk(name, recorded.device, recorded.inode);
-    return !digest.isEmpty() && digest == recorded.digest;
+    return detail::examine(fileName, true);
 }
 
 namespace detail {
 
-QByteArray readLink(const QByteArray& encodedName)
+FileStamp examine(const QString& fileName, bool withDigest)
 {
-    QByteArray text(256, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t length =
-            ::readlink(encodedName.constData(), text.data(), size_t(text.size()));
-        if (length < 0)
-            return {};
-        if (length < text.size())
-            return text.left(length);
-        text.resize(text.size() * 2);
+    FileStamp refused;
+    const Place place = placeOf(fileName, refused);
+    if (!refused.refusedLink.isEmpty()) {
+        refused.error = ELOOP;
+        return refused;
     }
-}
-
-FileStamp stampFor(const QByteArray& encodedName, const struct stat& st, QByteArray digest)
-{
-    FileStamp stamp;
-    struct stat own
-    {
-    };
-    if (::lstat(encodedName.constData(), &own) == 0 && S_ISLNK(own.st_mode)) {
-        stamp.isSymlink = true;
-        stamp.linkTarget = readLink(encodedName);
-    }
-    fillIdentity(stamp, st);
-    stamp.digest = std::move(digest);
-    return stamp;
+    return stampAt(place, withDigest);
 }
 
 } // namespace detail
+
+bool sameAsRecorded(const QString& fileName, const FileStamp& recorded)
+{
+    FileStamp refused;
+    const detail::Place place = placeOf(fileName, refused);
+    return refused.refusedLink.isEmpty() && detail::sameAt(place, recorded);
+}
 
 } // namespace platform

@@ -19,7 +19,8 @@ struct FileStamp
     // even where the new target holds the same bytes. The target's own identity is below.
     bool isSymlink = false;
     QByteArray linkTarget;
-    // The file the name resolved to.
+    // The file the name resolved to, and its type (S_IFREG, S_IFDIR, S_IFIFO, ...).
+    mode_t type = 0;
     dev_t device = 0;
     ino_t inode = 0;
     qint64 size = 0;
@@ -28,20 +29,36 @@ struct FileStamp
     // A keyed hash of the bytes, good for comparing within one run of the program; empty where
     // the bytes could not be read.
     QByteArray digest;
+    // The device of the folder that holds the file (or would hold it): a folder on another
+    // device later is a mount gone, not a file deleted.
+    dev_t folderDevice = 0;
+    // Why the name could not be examined (errno), 0 where it could: such a stamp knows no file,
+    // and nothing is to be created there.
+    int error = 0;
+    // The message of a symbolic link on the way that the link rule does not follow: nothing
+    // behind it was examined.
+    QString refusedLink;
+    // The folder's file system keeps attributes that may be stale or partial (FUSE, NFS, SMB):
+    // the bytes are compared by content, read past the cache, whatever size and times say.
+    bool remote = false;
+    // The bytes could not be read past that cache: a change made elsewhere may go unseen.
+    bool mayBeStale = false;
 
     bool operator==(const FileStamp&) const = default;
 };
 
 // The stamp of what the name means now, reading the file for its digest. Never throws: a name
-// that cannot be examined counts as no file, and a file that cannot be read gets no digest.
+// that cannot be examined counts as no file and says why in `error` (or `refusedLink`), and a
+// file that cannot be read gets no digest.
 FileStamp stampOf(const QString& fileName);
 
 // Whether the name still means the recorded file with the recorded bytes. The identity (device,
-// inode, and the same symbolic link text where the name was one) must match. Size and both times
-// unchanged count as the same bytes without reading; when they differ the bytes on disk are read
-// and their digest decides, so a touch alone is no change. A file that cannot be read then counts
-// as changed. A change that keeps the size within one tick of the file system's clock after the
-// stamp was taken (a few milliseconds) is not seen, since the times cannot tell it.
+// inode, and the same symbolic link text where the name was one) must match, and so must the
+// folder's device. Size and both times unchanged count as the same bytes without reading; when
+// they differ the bytes on disk are read and their digest decides, so a touch alone is no change.
+// A file that cannot be read then counts as changed. A change that keeps the size within one tick
+// of the file system's clock after the stamp was taken (a few milliseconds) is not seen, since
+// the times cannot tell it. On a remote file system the bytes are always read and compared.
 bool sameAsRecorded(const QString& fileName, const FileStamp& recorded);
 
 // The digest a stamp keeps for these bytes.
@@ -49,12 +66,25 @@ QByteArray fileDigest(QByteArrayView bytes);
 
 namespace detail {
 
-// The stamp for a name whose file was just examined by fstat (st) and whose bytes are known by
-// their digest. Link text comes from the name as it is now.
-FileStamp stampFor(const QByteArray& encodedName, const struct stat& st, QByteArray digest);
+struct Place;
 
-// The text of a symbolic link; empty where the name is none or cannot be read.
-QByteArray readLink(const QByteArray& encodedName);
+// The stamp for a place whose file was just examined by fstat (st) and whose bytes are known by
+// their digest.
+FileStamp stampFor(const Place& place, const struct stat& st, QByteArray digest);
+
+// The stamp of a place as it is now; reads the file for its digest where asked to.
+FileStamp stampAt(const Place& place, bool withDigest = true);
+
+// stampOf(), without reading the file where withDigest is false: for a file that may be far too
+// large to be read.
+FileStamp examine(const QString& fileName, bool withDigest);
+
+// Whether the place still holds the recorded file with the recorded bytes (as sameAsRecorded).
+bool sameAt(const Place& place, const FileStamp& recorded);
+
+// The digest of the entry's bytes, read in pieces; empty unless it is the file of that device
+// and inode and could be read to its end. stale is set where the cache could not be bypassed.
+QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale = nullptr);
 
 } // namespace detail
 

@@ -28,6 +28,10 @@ public:
     // Writes the list's lines if the file is still as `agreed` saw it.
     void save(const QString& fileName, const PasswordList& list, const Status& agreed);
 
+    // For a write that asks first (platform::askedWrite).
+    platform::FileRecord& record() { return m_record; }
+    const platform::FileRecord& record() const { return m_record; }
+
 private:
     platform::FileRecord m_record;
 };

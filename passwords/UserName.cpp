@@ -28,6 +28,10 @@ std::optional<QString> userNameProblem(QByteArrayView name)
     // Apache skips blanks at the start of a line, nginx and htpasswd keep them.
     if (name.front() == ' ')
         return QStringLiteral("Ein Benutzername darf nicht mit einem Leerzeichen beginnen.");
+    // Apache, nginx and htpasswd all skip such a line: the user could never log in.
+    if (name.front() == '#')
+        return QStringLiteral("Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine "
+                              "solche Zeile als Kommentar.");
     return userNameTypingProblem(name);
 }
 

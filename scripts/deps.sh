@@ -7,8 +7,9 @@ run_packages="g++ cmake ninja-build qt6-base-dev libicu-dev qt6-translations-l10
   libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
 # dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
 package_packages="$run_packages dpkg-dev file"
-test_packages="$package_packages libgtest-dev libcrypt-dev libssl-dev libbenchmark-dev
-  apache2 apache2-utils desktop-file-utils appstream lintian clang-format clang-tidy"
+test_packages="$package_packages libgtest-dev libssl-dev libbenchmark-dev
+  apache2 apache2-utils desktop-file-utils appstream lintian clang-format clang-tidy
+  libfuse3-dev fuse3"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;

@@ -16,6 +16,10 @@ public:
     const QString& message() const noexcept { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
+    // Adds a sentence to the message, for what the failure left behind (a temporary file that
+    // could not be removed, a complete copy): the type stays, so callers still tell it by type.
+    void addNote(const QString& note);
+
 private:
     QString m_message;
     QByteArray m_utf8;
@@ -68,6 +72,44 @@ class EFileChanged : public Exception
 public:
     explicit EFileChanged(const QString& fileName);
 };
+
+// A symbolic link that the program does not follow: it belongs to another user than root or the
+// program's own, and its target does not belong to the link's owner (or does not exist). Nothing
+// behind it was read or written.
+class ELinkRefused : public Exception
+{
+public:
+    ELinkRefused(const QString& link, const QString& owner, const QString& target,
+                 bool targetMissing);
+    // The same refusal again, by the message it had.
+    explicit ELinkRefused(const QString& message);
+};
+
+// A file that cannot be examined for another reason than not being there: a lost connection, a
+// failing device, or its folder on another device than when it was loaded (a mount gone). It is
+// neither read nor created anew.
+class EFileUnreachable : public Exception
+{
+public:
+    // The errno value the system gave.
+    EFileUnreachable(const QString& fileName, int errorCode);
+    // The folder now lies on another device than when the file was loaded or last written.
+    static EFileUnreachable movedFolder(const QString& fileName);
+
+    int errorCode() const noexcept { return m_errorCode; }
+
+private:
+    EFileUnreachable(const QString& fileName, const QString& reason, int errorCode);
+    int m_errorCode;
+};
+
+// The system's reason for an errno value in German, for messages that name it.
+QString systemReason(int errorCode);
+
+// The note for a temporary file a failed write could not remove.
+QString temporaryFileLeftNote(const QString& fileName);
+// The note for a complete copy of the new content that a write in place left beside the file.
+QString completeCopyNote(const QString& fileName);
 
 class EOutOfMemory : public Exception
 {

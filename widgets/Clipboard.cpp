@@ -11,7 +11,6 @@ namespace platform::clipboard {
 namespace {
 
 quint64 changes = 1;
-quint64 textReads = 0;
 
 QClipboard& board()
 {
@@ -38,7 +37,6 @@ void clear()
 std::optional<QString> text()
 {
     QClipboard& clipboard = board();
-    ++textReads;
     const QMimeData* data = clipboard.mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText())
         return std::nullopt;
@@ -54,11 +52,6 @@ quint64 generation()
 {
     board();
     return changes;
-}
-
-quint64 reads()
-{
-    return textReads;
 }
 
 } // namespace platform::clipboard

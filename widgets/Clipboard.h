@@ -18,7 +18,4 @@ void setText(const QString& text);
 // costs a copy through the window system every time.
 quint64 generation();
 
-// How often text() has asked the clipboard for its content.
-quint64 reads();
-
 } // namespace platform::clipboard

@@ -28,7 +28,8 @@ FieldValidator::FieldValidator(QLineEdit* field, Rule rule)
 QValidator::State FieldValidator::validate(QString& input, int& pos) const
 {
     // A paste leaves the cursor after what it put in: a break there came with the paste.
-    for (QLatin1StringView ending : {QLatin1StringView("\r\n"), QLatin1StringView("\n")}) {
+    for (QLatin1StringView ending :
+         {QLatin1StringView("\r\n"), QLatin1StringView("\n"), QLatin1StringView("\r")}) {
         if (pos >= ending.size() && QStringView(input).first(pos).endsWith(ending)) {
             input.remove(pos - ending.size(), ending.size());
             pos -= int(ending.size());

@@ -14,8 +14,8 @@ namespace platform {
 // is typed or pasted, a character that Windows-1252 cannot hold (it would reach the file, or the
 // hash, as '?') and a line break (it would start a new line in the file), and whatever the
 // field's own rule refuses. A refused keystroke or paste leaves the field as it was and shows
-// its reason at the field. A paste that ends in one line break, as copied from a terminal, is
-// taken without it.
+// its reason at the field. A paste that ends in one line break (LF, CR LF or a lone CR), as
+// copied from a terminal or another system's editor, is taken without it.
 class FieldValidator : public QValidator
 {
     Q_OBJECT

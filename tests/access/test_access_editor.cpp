@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSignalSpy>
+#include <QTimer>
 
 using namespace testing_support;
 
@@ -39,7 +41,8 @@ protected:
     }
     bool saveEnabledAfterTick()
     {
-        QTest::qWait(150);
+        QSignalSpy tick(window().Timer1, &QTimer::timeout);
+        EXPECT_TRUE(tick.wait(1000));
         return window().SpeedButton3->isEnabled();
     }
     QString prompt(const QString& fileName)

@@ -43,8 +43,7 @@ protected:
     {
         // Not qWaitForWindowActive(): a tool window counts as active while its parent is.
         ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &dialog(); }));
-        QTest::keyClick(&dialog(), key, Qt::AltModifier);
-        QTest::qWait(200);
+        pressAltOn(&dialog(), key);
     }
     // Through the button's guarded connection, as a click runs it.
     void create() { dialog().SpeedButton1->click(); }
@@ -58,7 +57,9 @@ TEST_F(NewProject, WritesBothFilesAndHandsTheEmptyPasswordFileOver)
     window().passwordList().add("old:1");
     pressAlt(Qt::Key_P);
     ASSERT_TRUE(dialog().isVisible());
-    EXPECT_EQ(QGuiApplication::focusWindow(), dialog().windowHandle());
+    // The window system hands the focus over on its own time.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == dialog().windowHandle(); }));
     EXPECT_EQ(dialog().windowHandle()->transientParent(), window().windowHandle());
     EXPECT_EQ(dialog().size(), QSize(241, 153));
     EXPECT_EQ(dialog().minimumSize(), dialog().maximumSize());
@@ -162,6 +163,30 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
         EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown.size()));
         EXPECT_EQ(currentPasswordFile(), folder->file(".htpasswd"));
         EXPECT_FALSE(dialog().isVisible());
+    }
+}
+
+TEST_F(NewProject, ALinkInTheProjectsPlaceIsNamedAndKeptUnlessTheAnswerIsYes)
+{
+    writeBytes(folder->file("secret"), "root:x\r\n");
+    ASSERT_TRUE(QFile::link(folder->file("secret"), ".htpasswd"));
+    const QString asked = "Datei \".htpasswd\" existiert bereits als Verweis auf " +
+                          folder->file("secret") + " !\nMöchten Sie " + folder->file("secret") +
+                          " überschreiben ?";
+    for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
+        SCOPED_TRACE(answer == ModalResult::Yes ? "yes" : "no");
+        dialogs.clear();
+        QFile::remove(".htaccess");
+        dialogs.answer(answer);
+        showDialog("Intern");
+        create();
+
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList{asked});
+        // Return keeps the other file.
+        EXPECT_EQ(dialogs.records().front().defaultAnswer, ModalResult::No);
+        EXPECT_EQ(readBytes(folder->file("secret")),
+                  answer == ModalResult::Yes ? "" : "root:x\r\n");
+        EXPECT_TRUE(QFileInfo(".htpasswd").isSymLink());
     }
 }
 

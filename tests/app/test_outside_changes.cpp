@@ -10,10 +10,12 @@
 #include "TOpenDialog.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <functional>
+#include <sys/stat.h>
 
 using namespace testing_support;
 
@@ -80,107 +82,210 @@ protected:
 
 } // namespace
 
+// One row per question: the session's own table (tests/passwords, tests/access) carries every
+// command against every change; here each question is shown worded, asked and answered.
 TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
 {
+    const QString changed = " wurde seit dem Laden von einem anderen Programm geändert.\n";
+    const QString another = " steht seit dem Laden eine andere Datei";
+    const QString overwrite = "Soll sie mit der angezeigten Liste überschrieben werden? Was dort "
+                              "seit dem Laden steht, geht dabei verloren.";
     const struct
     {
-        const char* name;
+        const char* row;
         Place place;
-    } places[] = {{"add", Place::Add},
-                  {"delete", Place::Delete},
-                  {"save", Place::Save},
-                  {"editor save", Place::EditorSave}};
+        const OutsideChange& change;
+        bool yes;
+        QString question; // %1: the file, %2: the other file a link points to
+        ModalResult defaultAnswer;
+    } rows[] = {
+        {"add into an edited file", Place::Add, changes[0], true,
+         "Die Datei %1" + changed +
+             "Soll der neue Eintrag neu in die Datei, wie sie jetzt ist, übernommen werden?",
+         ModalResult::Yes},
+        {"delete from a file truncated", Place::Delete, changes[4], true,
+         "Die Datei %1" + changed +
+             "Soll der Eintrag dave aus der Datei, wie sie jetzt ist, gelöscht werden?",
+         ModalResult::Yes},
+        {"delete through a link swapped in", Place::Delete, changes[3], false,
+         "Unter dem Namen %1" + another +
+             ": ein Verweis auf %2.\nSoll der Eintrag dave aus der Datei, wie sie jetzt ist, "
+             "gelöscht werden?",
+         ModalResult::No},
+        {"add into another file", Place::Add, changes[2], true,
+         "Unter dem Namen %1" + another +
+             ".\nSoll der neue Eintrag neu in die Datei, wie sie jetzt ist, übernommen werden?",
+         ModalResult::No},
+        {"save over another file", Place::Save, changes[2], true,
+         "Unter dem Namen %1" + another + ".\n" + overwrite, ModalResult::No},
+        {"save over an edited file, no", Place::Save, changes[1], false,
+         "Die Datei %1" + changed + overwrite, ModalResult::No},
+        {"editor save over an edited file", Place::EditorSave, changes[0], true,
+         "Die Datei %1" + changed +
+             "Soll sie mit diesem Text überschrieben werden? Was dort seit dem Laden steht, geht "
+             "dabei verloren.",
+         ModalResult::No},
+    };
 
-    for (const auto& place : places) {
-        for (const OutsideChange& change : changes) {
-            for (const bool yes : {true, false}) {
-                SCOPED_TRACE(std::string(place.name) + ", " + change.name +
-                             (yes ? ", yes" : ", no"));
-                QFile::remove(file());
-                QFile::remove(accessFile());
-                QFile::remove(elsewhere());
-                dialogs.clear();
-                const bool editor = place.place == Place::EditorSave;
-                const QString target = editor ? accessFile() : file();
-                writeBytes(target, Loaded);
-                if (editor) {
-                    dialogs.pickFile(target);
-                    window().SpeedButton2Click();
-                } else {
-                    openPasswordFile(target);
-                }
-                change.apply(target, elsewhere());
-                const QByteArray outside = readBytes(target);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        QFile::remove(file());
+        QFile::remove(accessFile());
+        QFile::remove(elsewhere());
+        dialogs.clear();
+        const bool editor = row.place == Place::EditorSave;
+        const QString target = editor ? accessFile() : file();
+        writeBytes(target, Loaded);
+        if (editor) {
+            dialogs.pickFile(target);
+            window().SpeedButton2Click();
+        } else {
+            openPasswordFile(target);
+        }
+        row.change.apply(target, elsewhere());
+        const QByteArray outside = readBytes(target);
 
-                dialogs.answerQuestion(" seit dem Laden ",
-                                       yes ? ModalResult::Yes : ModalResult::No);
-                switch (place.place) {
-                case Place::Add:
-                    window().neu->click();
-                    window().benutzer->setText("neu");
-                    window().passwort->setText("geheim");
-                    window().ok_button->click();
-                    break;
-                case Place::Delete:
-                    selectUser("dave");
-                    window().loschen->click();
-                    break;
-                case Place::Save:
-                    window().speichern->click();
-                    break;
-                case Place::EditorSave:
-                    window().flatmemo->moveCursor(QTextCursor::End);
-                    QTest::keyClicks(window().flatmemo, "Require valid-user");
-                    window().SpeedButton3->click();
-                    break;
-                }
+        dialogs.answerQuestion(" seit dem Laden ", row.yes ? ModalResult::Yes : ModalResult::No);
+        switch (row.place) {
+        case Place::Add:
+            window().neu->click();
+            window().benutzer->setText("neu");
+            window().passwort->setText("geheim");
+            window().ok_button->click();
+            break;
+        case Place::Delete:
+            selectUser("dave");
+            window().loschen->click();
+            break;
+        case Place::Save:
+            window().speichern->click();
+            break;
+        case Place::EditorSave:
+            window().flatmemo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(window().flatmemo, "Require valid-user");
+            window().SpeedButton3->click();
+            break;
+        }
 
-                const QStringList asked = dialogs.texts(Kind::Confirmation);
-                ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
-                EXPECT_TRUE(asked[0].contains(target)) << asked[0].toStdString();
-                // Where a yes would overwrite the other side's work, no is the default.
-                const auto question =
-                    std::find_if(dialogs.records().begin(), dialogs.records().end(),
-                                 [](const auto& r) { return r.kind == Kind::Confirmation; });
-                EXPECT_EQ(question->defaultAnswer == ModalResult::No,
-                          place.place == Place::Save || editor);
-                EXPECT_EQ(messages(), QStringList());
-                EXPECT_EQ(errors(), QStringList());
+        EXPECT_EQ(
+            dialogs.texts(Kind::Confirmation),
+            QStringList{QString(row.question).replace("%1", target).replace("%2", elsewhere())});
+        const auto question =
+            std::find_if(dialogs.records().begin(), dialogs.records().end(),
+                         [](const auto& r) { return r.kind == Kind::Confirmation; });
+        ASSERT_NE(question, dialogs.records().end());
+        EXPECT_EQ(question->defaultAnswer, row.defaultAnswer);
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(errors(), QStringList());
 
-                const QByteArray now = readBytes(target);
-                if (!yes) {
-                    EXPECT_EQ(now, outside);
-                    continue;
-                }
-                const QList<QByteArray> lines = linesOf(now);
-                switch (place.place) {
-                case Place::Add:
-                    // Every line the other program left, and the new one.
-                    for (const QByteArray& line : linesOf(outside))
-                        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
-                    EXPECT_EQ(lines.size(), linesOf(outside).size() + 1);
-                    EXPECT_TRUE(now.contains("\r\nneu:") || now.startsWith("neu:"));
-                    EXPECT_EQ(window().passwordList().text(), now);
-                    break;
-                case Place::Delete: {
-                    QList<QByteArray> expected = linesOf(outside);
-                    expected.removeAll("dave:rqXexS6ZhobKA");
-                    EXPECT_EQ(lines, expected);
-                    break;
-                }
-                case Place::Save:
-                    EXPECT_EQ(now, Loaded);
-                    break;
-                case Place::EditorSave:
-                    EXPECT_EQ(now, Loaded + "Require valid-user");
-                    break;
-                }
-                // Through a symlink the file it points to is written; the link stays.
-                EXPECT_EQ(QFileInfo(target).isSymLink(),
-                          QString(change.name) == "replaced by a symlink");
-            }
+        const QByteArray now = readBytes(target);
+        if (!row.yes) {
+            EXPECT_EQ(now, outside);
+            continue;
+        }
+        const QList<QByteArray> lines = linesOf(now);
+        switch (row.place) {
+        case Place::Add:
+            // Every line the other program left, and the new one.
+            for (const QByteArray& line : linesOf(outside))
+                EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+            EXPECT_EQ(lines.size(), linesOf(outside).size() + 1);
+            EXPECT_TRUE(now.contains("\r\nneu:") || now.startsWith("neu:"));
+            EXPECT_EQ(window().passwordList().text(), now);
+            EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(lines.size()));
+            break;
+        case Place::Delete: {
+            QList<QByteArray> expected = linesOf(outside);
+            expected.removeAll("dave:rqXexS6ZhobKA");
+            EXPECT_EQ(lines, expected);
+            break;
+        }
+        case Place::Save:
+            EXPECT_EQ(now, Loaded);
+            break;
+        case Place::EditorSave:
+            EXPECT_EQ(now, Loaded + "Require valid-user");
+            break;
         }
     }
+}
+
+TEST_F(OutsideChanges, AFifoSwappedInIsAnotherFile)
+{
+    writeBytes(file(), Loaded);
+    openPasswordFile(file());
+    ASSERT_TRUE(QFile::remove(file()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    dialogs.answer(ModalResult::No);
+    window().speichern->click();
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+              QStringList{"Unter dem Namen " + file() +
+                          " steht seit dem Laden eine andere Datei.\nSoll sie mit der angezeigten "
+                          "Liste überschrieben werden? Was dort seit dem Laden steht, geht dabei "
+                          "verloren."});
+    EXPECT_TRUE(QFileInfo(file()).exists() && !QFileInfo(file()).isFile());
+}
+
+TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
+{
+    const QByteArray meanwhile = "zoe:abgOeLfPimXQo\r\n";
+    const struct
+    {
+        const char* row;
+        Place place;
+    } rows[] = {{"save", Place::Save}, {"editor save", Place::EditorSave}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.row);
+        dialogs.clear();
+        const bool editor = row.place == Place::EditorSave;
+        const QString target = editor ? accessFile() : file();
+        writeBytes(target, Loaded);
+        if (editor) {
+            dialogs.pickFile(target);
+            window().SpeedButton2Click();
+            window().flatmemo->setPlainText("Require valid-user");
+        } else {
+            openPasswordFile(target);
+        }
+        writeBytes(target, Loaded + "carol:abmF1QH4PEr.E\r\n");
+        bool busyAtMessage = false;
+        dialogs.onShow = [&](const ScriptedDialogs::Record& box) {
+            if (box.kind == Kind::Confirmation)
+                writeBytes(target, meanwhile);
+            if (box.kind == Kind::Message)
+                busyAtMessage = QGuiApplication::overrideCursor() != nullptr;
+        };
+        dialogs.answer(ModalResult::Yes);
+        if (editor)
+            window().SpeedButton3Click();
+        else
+            window().speichernClick();
+        dialogs.onShow = nullptr;
+
+        EXPECT_EQ(messages(), QStringList{"Die Datei " + target +
+                                          " wurde inzwischen außerhalb des Programms geändert.\n"
+                                          "Es wurde nichts gespeichert."});
+        EXPECT_EQ(readBytes(target), meanwhile);
+        // The write is over before its message shows.
+        EXPECT_FALSE(busyAtMessage);
+    }
+}
+
+TEST_F(OutsideChanges, TheCountFollowsAListReloadedForAWriteThatWasThenDeclined)
+{
+    writeBytes(file(), Loaded);
+    openPasswordFile(file());
+    writeBytes(file(), Loaded + "carol:abmF1QH4PEr.E\r\n");
+    dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+    dialogs.answerQuestion("gibt es schon", ModalResult::No);
+    window().neu->click();
+    window().benutzer->setText("dave");
+    window().passwort->setText("geheim");
+    window().ok_button->click();
+
+    EXPECT_EQ(shownLines().size(), 3);
+    EXPECT_EQ(countLabel(), "3  Benutzer");
+    EXPECT_EQ(readBytes(file()), Loaded + "carol:abmF1QH4PEr.E\r\n");
 }
 
 TEST_F(OutsideChanges, AnUnchangedFileIsWrittenWithoutAQuestion)
@@ -303,4 +408,22 @@ TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyO
             QByteArray::fromStdString(libcrypt("geheim", lines.back().sliced(4).toStdString())),
             lines.back().sliced(4));
     }
+}
+
+TEST_F(OutsideChanges, APasswordFileThatCouldNotBeLoadedIsNotWrittenAndTheMessageSaysWhy)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
+    openPasswordFile(file());
+    EXPECT_EQ(messages(), QStringList{file() + " nicht gefunden"});
+    // A regular file there by the time of the add does not change why the load failed.
+    ASSERT_TRUE(QFile::remove(file()));
+    writeBytes(file(), Loaded);
+    window().neu->click();
+    window().benutzer->setText("neu");
+    window().ok_button->click();
+    EXPECT_EQ(messages().value(1), "Die Datei " + file() +
+                                       " wird nicht überschrieben: sie konnte nicht geladen "
+                                       "werden (keine gewöhnliche Datei).");
+    EXPECT_EQ(readBytes(file()), Loaded);
+    EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(shownLines().size()));
 }

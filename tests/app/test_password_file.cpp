@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "AnsiCodec.h"
+#include "FileIO.h"
 #include "LineRuleCases.h"
 #include "MainWindowFixture.h"
 #include "PasswordList.h"
@@ -44,7 +45,7 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
     EXPECT_EQ(errors(), QStringList());
 }
 
-TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheCurrentDirectory)
+TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheWorkingFolder)
 {
     QDir(folder->path()).mkpath("site/protected");
     const QString file = folder->file("site/protected/.htpasswd");
@@ -57,7 +58,8 @@ TEST_F(PasswordFile, APickBecomesTheCurrentFileAndTheCurrentDirectory)
     EXPECT_EQ(asked.filterPattern, ".htpasswd*");
     EXPECT_EQ(asked.defaultExt, "htpasswd");
     EXPECT_EQ(window().open_passwd->FileName(), file);
-    EXPECT_EQ(QDir::currentPath(), folder->file("site/protected"));
+    EXPECT_EQ(platform::workingFolder(), folder->file("site/protected"));
+    EXPECT_EQ(QDir::currentPath(), folder->path());
     EXPECT_EQ(dialogs.records().back().request.fileName, QString());
 
     // Cancelled: nothing changes, the count is set again, the dialog offered the current name.

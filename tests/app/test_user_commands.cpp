@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
 #include "AnsiCodec.h"
-#include "Clipboard.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
+#include "PasswordHasher.h"
 #include "PasswordList.h"
 #include "Salt.h"
 #include "Startup.h"
@@ -15,12 +15,14 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace testing_support;
@@ -182,7 +184,7 @@ TEST_F(UserCommands, AFileDeletedAfterItWasOpenedIsCreatedAnew)
     addUser("b", "");
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
               QStringList{"Die Datei " + folder->file(".htpasswd") +
-                          " wurde seit dem Laden gelöscht. Soll sie mit der angezeigten Liste und "
+                          " wurde seit dem Laden gelöscht.\nSoll sie mit der angezeigten Liste und "
                           "dieser Änderung neu angelegt werden?"});
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:\r\n");
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:"}));
@@ -235,7 +237,8 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"LF at the end, from a terminal", "abc\n", "xabc", {}},
         {"CR LF at the end", "abc\r\n", "xabc", {}},
         {"two breaks at the end", "abc\n\n", "x", lineBreak},
-        {"a CR alone at the end", "abc\r", "x", lineBreak},
+        {"a CR alone at the end", "abc\r", "xabc", {}},
+        {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
         {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
     };
@@ -296,6 +299,13 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
          {},
          "Ein Benutzername darf nicht mit einem "
          "Leerzeichen beginnen."},
+        {"leading #: a comment to the servers",
+         "#admin",
+         "#admin",
+         {},
+         "Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als "
+         "Kommentar."},
+        {"# inside", "a#b", "a#b", {}, {}},
         {"241 bytes: a line of 255", QString(241, 'n'), QString(241, 'n'), {}, {}},
         {"242 bytes: a line htpasswd cannot read",
          QString(242, 'n'),
@@ -715,7 +725,7 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
         EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
-        EXPECT_EQ(countLabel(), "2  Benutzer");
+        EXPECT_EQ(countLabel(), "103  Benutzer");
         EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
@@ -724,37 +734,83 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
     }
 }
 
-TEST_F(UserCommands, TheWindowOwnsTheOneHasher)
+TEST_F(UserCommands, TheWindowOwnsTheOneHasherAndTheOneTDESCryptBehindIt)
 {
-    ASSERT_NE(DESCrypt, nullptr);
-    EXPECT_EQ(DESCrypt->parent(), &window());
-    EXPECT_EQ(window().findChildren<TDESCrypt*>().size(), 1);
+    passwords::Hasher* hasher = window().hasher();
+    ASSERT_NE(hasher, nullptr);
+    EXPECT_EQ(hasher->parent(), &window());
+    EXPECT_EQ(window().findChildren<passwords::Hasher*>().size(), 1);
+    const QList<TDESCrypt*> des = window().findChildren<TDESCrypt*>();
+    ASSERT_EQ(des.size(), 1);
+    EXPECT_EQ(des[0]->parent(), hasher);
+
+    // What the component held of the password is gone once the entry is made.
+    writeBytes(folder->file(".htpasswd"), "");
+    openPasswordFile(".htpasswd");
+    addUser("anna", "geheim");
+    ASSERT_EQ(readBytes(folder->file(".htpasswd")).size(), 5 + 13 + 2);
+    EXPECT_EQ(des[0]->Input(), "");
 }
 
 TEST(Hasher, GoesWithTheWindow)
 {
     auto window = createWindows();
-    ASSERT_NE(DESCrypt, nullptr);
+    const QPointer<passwords::Hasher> hasher = window->hasher();
+    const QPointer<TDESCrypt> des = window->findChild<TDESCrypt*>();
+    ASSERT_TRUE(hasher && des);
     window.reset();
-    EXPECT_EQ(DESCrypt, nullptr);
+    EXPECT_FALSE(hasher);
+    EXPECT_FALSE(des);
 }
+
+namespace {
+
+// A text on the clipboard that counts how often its content is read, as another program's text
+// is copied through the window system at every read.
+class CountedText : public QMimeData
+{
+public:
+    explicit CountedText(const QString& text) { setText(text); }
+    std::shared_ptr<int> reads = std::make_shared<int>(0);
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        ++*reads;
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+// Puts the text on the clipboard, which takes it over, and returns its count of reads.
+std::shared_ptr<int> putCounted(const QString& text)
+{
+    auto* data = new CountedText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return data->reads;
+}
+
+} // namespace
 
 TEST_F(UserCommands, TheClipboardLabelReadsTheClipboardOnlyAfterAChange)
 {
-    QGuiApplication::clipboard()->setText("erste");
+    const std::shared_ptr<int> first = putCounted("erste");
     nextTick();
     EXPECT_EQ(window().zwischen->text(), "erste");
+    const int reads = *first;
+    EXPECT_GT(reads, 0);
 
-    const quint64 reads = platform::clipboard::reads();
     nextTick();
     nextTick();
-    EXPECT_EQ(platform::clipboard::reads(), reads);
+    EXPECT_EQ(*first, reads);
     EXPECT_EQ(window().zwischen->text(), "erste");
 
-    QGuiApplication::clipboard()->setText("zweite");
+    const std::shared_ptr<int> second = putCounted("zweite");
     nextTick();
     EXPECT_EQ(window().zwischen->text(), "zweite");
-    EXPECT_EQ(platform::clipboard::reads(), reads + 1);
+    const int secondReads = *second;
+    EXPECT_GT(secondReads, 0);
+    nextTick();
+    EXPECT_EQ(*second, secondReads);
 }
 
 TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FileIO.h"
 #include "Guard.h"
 #include "ScriptedDialogs.h"
 #include "StrictDialogs.h"
@@ -24,6 +25,7 @@
 #include <QToolTip>
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 using namespace platform;
@@ -183,17 +185,18 @@ TEST(Guard, TheApplicationCatchesWhatAHandlerLetsThrough)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [] { throw EClipboardError(); });
     timer.start(0);
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.records().empty(); }));
     EXPECT_EQ(dialogs.texts(ScriptedDialogs::Kind::Error),
               QStringList{"Zwischenablage kann nicht geöffnet werden."});
 }
 
-TEST(TOpenDialog, APickMovesTheCurrentDirectoryACancelChangesNothing)
+TEST(TOpenDialog, APickChoosesTheWorkingFolderWithoutEnteringItACancelChangesNothing)
 {
     testing_support::ScratchFolder folder;
     QDir(folder.path()).mkdir("site");
     ScriptedDialogs dialogs;
-    TOpenDialog dialog;
+    std::optional<TOpenDialog> owned(std::in_place);
+    TOpenDialog& dialog = *owned;
     dialog.setTitle("htpasswd öffnen");
     dialog.setFilter("htpasswd Dateien|.htpasswd*");
     dialog.setDefaultExt("htpasswd");
@@ -201,18 +204,24 @@ TEST(TOpenDialog, APickMovesTheCurrentDirectoryACancelChangesNothing)
     dialogs.pickFile(folder.file("site/neu"));
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), folder.file("site/neu.htpasswd"));
-    EXPECT_EQ(QDir::currentPath(), folder.file("site"));
+    EXPECT_EQ(workingFolder(), folder.file("site"));
+    EXPECT_EQ(absoluteName(".htpasswd"), folder.file("site/.htpasswd"));
+    // The process stays where it was, so that the folder's mount can go while the program runs.
+    EXPECT_EQ(QDir::currentPath(), folder.path());
 
     dialogs.cancelFile();
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), folder.file("site/neu.htpasswd"));
-    EXPECT_EQ(QDir::currentPath(), folder.file("site"));
+    EXPECT_EQ(workingFolder(), folder.file("site"));
 
     const OpenFileRequest& asked = dialogs.records().back().request;
     EXPECT_EQ(asked.title, "htpasswd öffnen");
     EXPECT_EQ(asked.filterDescription, "htpasswd Dateien");
     EXPECT_EQ(asked.filterPattern, ".htpasswd*");
     EXPECT_EQ(asked.fileName, folder.file("site/neu.htpasswd"));
+
+    owned.reset();
+    EXPECT_EQ(workingFolder(), folder.path());
 }
 
 TEST(QtFileDialog, ShowsHiddenFilesAndAcceptsATypedNameOfAMissingFile)

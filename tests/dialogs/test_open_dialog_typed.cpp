@@ -103,9 +103,10 @@ TEST(QtFileDialog, ATypedPathIsOpenedWhateverTheFolderIsCalled)
                     name->setFocus();
                     name->selectAll();
                     testing_support::typeKeys(name, file);
-                    QTest::qWait(100);
+                    // The dialog looks the typed name up on its own time.
                     auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
-                    enabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+                    enabled = QTest::qWaitFor(
+                        [&] { return buttons->button(QDialogButtonBox::Open)->isEnabled(); });
                     QTest::keyClick(name, Qt::Key_Return);
                 });
             EXPECT_TRUE(enabled) << row;

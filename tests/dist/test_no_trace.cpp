@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "Dialogs.h"
+#include "Startup.h"
 #include "StrictDialogs.h"
 #include "TestFiles.h"
 
@@ -19,8 +20,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,5 +184,80 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          [](const testing::TestParamInfo<Ending>& info) {
                              return info.param.name;
                          });
+
+// The variable as it was, again when the object goes.
+class KeptVariable
+{
+public:
+    explicit KeptVariable(const char* name) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_value = qgetenv(name);
+    }
+    ~KeptVariable()
+    {
+        if (m_value)
+            qputenv(m_name, *m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_value;
+};
+
+std::optional<QByteArray> variable(const char* name)
+{
+    return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+}
+
+TEST(SessionBus, QtIsGivenNoneToStartWhereTheSessionHasNone)
+{
+    const struct
+    {
+        const char* row;
+        std::optional<QByteArray> address;
+        bool runtimeFolder;
+        bool busInIt;
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"the session's address", "unix:path=/nowhere/bus", true, false, "unix:path=/nowhere/bus"},
+        {"a bus in the runtime folder", std::nullopt, true, true, std::nullopt},
+        {"a runtime folder without a bus", std::nullopt, true, false, "disabled:"},
+        {"no runtime folder", std::nullopt, false, false, "disabled:"},
+    };
+    const KeptVariable address("DBUS_SESSION_BUS_ADDRESS");
+    const KeptVariable runtime("XDG_RUNTIME_DIR");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        int bus = -1;
+        if (c.busInIt) {
+            bus = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un name{};
+            name.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(folder.filePath("bus"));
+            ASSERT_LT(size_t(path.size()), sizeof name.sun_path);
+            std::copy(path.begin(), path.end(), name.sun_path);
+            ASSERT_EQ(::bind(bus, reinterpret_cast<const sockaddr*>(&name), sizeof name), 0);
+        }
+        if (c.address)
+            qputenv("DBUS_SESSION_BUS_ADDRESS", *c.address);
+        else
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.runtimeFolder)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+
+        disableSessionBusLaunch();
+
+        EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), c.after);
+        if (bus >= 0)
+            ::close(bus);
+    }
+}
 
 } // namespace

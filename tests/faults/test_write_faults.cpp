@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,63 +158,6 @@ public:
 private:
     std::optional<FileSizeLimit> m_limit;
 };
-
-// Mounts made from here on below the current directory are this test program's own: the rest of
-// the system never sees them, and they go with the program even when it crashes. Empty when that
-// holds; otherwise why not.
-QString privateMounts()
-{
-    static QString namespaceFailure;
-    // Empty when "/" is private, and with it everything.
-    static QString rootFailure;
-    static const bool unshared = [] {
-        if (::unshare(CLONE_NEWNS) != 0)
-            namespaceFailure =
-                QStringLiteral("no mount namespace of its own: %1").arg(std::strerror(errno));
-        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            rootFailure = QString::fromLocal8Bit(std::strerror(errno));
-        return true;
-    }();
-    Q_UNUSED(unshared);
-    if (!namespaceFailure.isEmpty())
-        return namespaceFailure;
-    if (rootFailure.isEmpty())
-        return {};
-
-    // In a chroot "/" is no mount point, so it cannot be made private. The test's own folder (the
-    // current directory, below which every fault mounts) bound onto itself is one. Only that bind
-    // is seen outside, and only until the folder goes: once the bind is gone here, removing the
-    // folder takes it away there too. The scratch folder's own removal finds it busy, so that
-    // happens at exit.
-    static std::vector<QByteArray> bound;
-    const QByteArray folder = QFile::encodeName(QDir::currentPath());
-    for (const QByteArray& done : bound)
-        if (folder == done || folder.startsWith(done + '/'))
-            return {};
-    if (!QDir::currentPath().startsWith(QDir::tempPath() + QLatin1Char('/')))
-        return QStringLiteral("mounts stay shared (%1), and the current directory is no folder "
-                              "of the test's own")
-            .arg(rootFailure);
-    if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0)
-        return QStringLiteral("mounts stay shared (%1), and the test's folder cannot be bound "
-                              "onto itself: %2")
-            .arg(rootFailure, QString::fromLocal8Bit(std::strerror(errno)));
-    if (::mount(nullptr, folder.constData(), nullptr, MS_PRIVATE, nullptr) != 0) {
-        const QString failure = QString::fromLocal8Bit(std::strerror(errno));
-        ::umount2(folder.constData(), MNT_DETACH);
-        return QStringLiteral("mounts stay shared (%1), and so does the test's folder: %2")
-            .arg(rootFailure, failure);
-    }
-    if (bound.empty())
-        std::atexit([] {
-            for (const QByteArray& path : bound) {
-                ::umount2(path.constData(), MNT_DETACH);
-                ::rmdir(path.constData());
-            }
-        });
-    bound.push_back(folder);
-    return {};
-}
 
 // A tmpfs over the folder, unmounted by the destructor whatever the test did.
 class Tmpfs

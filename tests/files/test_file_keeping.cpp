@@ -199,63 +199,76 @@ void fillUp(const QString& fileName)
     ::close(fd);
 }
 
+struct NoRoomCase
+{
+    const char* row;
+    bool secondLink; // in place
+};
+
+// A longer content than there is room for fails and leaves the old bytes; with room again the
+// same write goes through. The disk is full or the file size limit is reached.
+void writeThatWouldNotFit(const NoRoomCase& c, bool sizeLimit)
+{
+    SCOPED_TRACE(c.row);
+    ScratchFolder scratch;
+    const QString disk = scratch.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    // tmpfs takes the size limit for a reservation, other file systems leave it to the write.
+    std::optional<SmallDisk> mounted;
+    if (!sizeLimit) {
+        mounted.emplace(disk, "64k");
+        if (!mounted->failure().isEmpty())
+            GTEST_SKIP() << mounted->failure().toStdString();
+    }
+    const QString file = disk + "/.htpasswd";
+    const QString second = disk + "/second";
+    const QByteArray old(20000, 'o');
+    const QByteArray longer(40000, 'n');
+    writeBytes(file, old);
+    if (c.secondLink) {
+        ASSERT_EQ(::link(path(file).constData(), path(second).constData()), 0);
+    }
+    if (!sizeLimit)
+        fillUp(disk + "/filler");
+    const QStringList before = entries(disk);
+
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit)
+            limit.emplace(30000);
+        EXPECT_THROW(writeFileSafely(file, longer), EWriteError);
+    }
+
+    EXPECT_EQ(readBytes(file), old);
+    if (c.secondLink) {
+        EXPECT_EQ(readBytes(second), old);
+    }
+    EXPECT_EQ(entries(disk), before);
+
+    QFile::remove(disk + "/filler");
+    writeFileSafely(file, longer);
+    EXPECT_EQ(readBytes(file), longer);
+    if (c.secondLink) {
+        EXPECT_EQ(readBytes(second), longer);
+    }
+}
+
+constexpr NoRoomCase noRoomCases[] = {{"in place", true}, {"by rename", false}};
+
 } // namespace
 
 TEST(FullDisk, AWriteThatWouldNotFitLeavesTheOldBytes)
 {
-    const struct
-    {
-        const char* row;
-        bool secondLink; // in place
-        bool sizeLimit;  // else a full disk
-    } cases[] = {
-        {"in place, the disk full", true, false},
-        {"in place, a file size limit", true, true},
-        {"by rename, the disk full", false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        ScratchFolder scratch;
-        const QString disk = scratch.file("disk");
-        ASSERT_TRUE(QDir().mkdir(disk));
-        // tmpfs takes the size limit for a reservation, other file systems leave it to the write.
-        std::optional<SmallDisk> mounted;
-        if (!c.sizeLimit) {
-            mounted.emplace(disk, "64k");
-            if (!mounted->failure().isEmpty())
-                GTEST_SKIP() << mounted->failure().toStdString();
-        }
-        const QString file = disk + "/.htpasswd";
-        const QString second = disk + "/second";
-        const QByteArray old(20000, 'o');
-        const QByteArray longer(40000, 'n');
-        writeBytes(file, old);
-        if (c.secondLink) {
-            ASSERT_EQ(::link(path(file).constData(), path(second).constData()), 0);
-        }
-        if (!c.sizeLimit)
-            fillUp(disk + "/filler");
-        const QStringList before = entries(disk);
-
-        {
-            std::optional<FileSizeLimit> limit;
-            if (c.sizeLimit)
-                limit.emplace(30000);
-            EXPECT_THROW(writeFileSafely(file, longer), EWriteError);
-        }
-
-        EXPECT_EQ(readBytes(file), old);
-        if (c.secondLink) {
-            EXPECT_EQ(readBytes(second), old);
-        }
-        EXPECT_EQ(entries(disk), before);
-
-        // Room again: the same write goes through.
-        QFile::remove(disk + "/filler");
-        writeFileSafely(file, longer);
-        EXPECT_EQ(readBytes(file), longer);
-        if (c.secondLink) {
-            EXPECT_EQ(readBytes(second), longer);
-        }
+    for (const NoRoomCase& c : noRoomCases) {
+        writeThatWouldNotFit(c, false);
+        if (IsSkipped())
+            return;
     }
+}
+
+// Needs no mount, so it runs wherever the disk cannot be made full.
+TEST(FileSizeLimit, AWriteThatWouldNotFitLeavesTheOldBytes)
+{
+    for (const NoRoomCase& c : noRoomCases)
+        writeThatWouldNotFit(c, true);
 }

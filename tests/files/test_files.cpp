@@ -384,3 +384,26 @@ TEST(FileRecord, TellsWhatHappenedSinceTheLoadAndNeverWritesAFileItCouldNotTakeI
     }
     EXPECT_EQ(FileRecord().status("elsewhere").change, Change::None);
 }
+
+TEST(WorkingFolder, RelativeNamesResolveAgainstItAndTheProcessStaysWhereItWas)
+{
+    ScratchFolder folder;
+    QDir(folder.path()).mkdir("site");
+    const QString site = folder.file("site");
+    setWorkingFolder(site);
+    writeFileSafely(".htpasswd", "a:1\r\n");
+    EXPECT_TRUE(fileExists(".htpasswd"));
+    EXPECT_EQ(readFile(".htpasswd").bytes, "a:1\r\n");
+    FileRecord record;
+    record.load(".htpasswd");
+    // Pinned: a later choice of another folder does not move the record.
+    setWorkingFolder(folder.path());
+    EXPECT_EQ(record.status(site + "/.htpasswd").change, FileRecord::Change::None);
+    // The relative name means the new folder's file now, of which there is none.
+    EXPECT_EQ(record.status(".htpasswd").change, FileRecord::Change::None);
+    setWorkingFolder(QString());
+
+    EXPECT_EQ(QDir::currentPath(), folder.path());
+    EXPECT_EQ(entries(site), QStringList{".htpasswd"});
+    EXPECT_EQ(entries(folder.path()), QStringList{"site"});
+}

@@ -8,6 +8,7 @@
 #include "ApacheServer.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
+#include "PasswordHasher.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,11 +35,14 @@ const struct
 {
     QString name;
     QString password;
+    passwords::HashMethod method;
 } Users[] = {
-    {"anna", "Sommer24"},
-    {"bernd", "Geheimnis2024"},
-    {"jürgen", "Tanne"},
-    {"leer", ""},
+    {"anna", "Sommer24", passwords::HashMethod::Des},
+    {"bernd", "Geheimnis2024", passwords::HashMethod::Des},
+    {"carla", "Bergsee-77", passwords::HashMethod::Bcrypt},
+    {"dora", "Winterfrost", passwords::HashMethod::Sha512},
+    {"jürgen", "Tanne", passwords::HashMethod::Des},
+    {"leer", "", passwords::HashMethod::Des},
 };
 
 // Each row is one login, as the server sees it and as htpasswd -vb checks it.
@@ -55,6 +59,11 @@ const struct
     {"long password", {{"bernd", "Geheimnis2024"}}, 200, Verified},
     {"its first 8 characters", {{"bernd", "Geheimni"}}, 200, Verified},
     {"its first 7 characters", {{"bernd", "Geheimn"}}, 401, Mismatch},
+    {"bcrypt", {{"carla", "Bergsee-77"}}, 200, Verified},
+    {"bcrypt, wrong password", {{"carla", "Bergsee-78"}}, 401, Mismatch},
+    {"SHA-512", {{"dora", "Winterfrost"}}, 200, Verified},
+    {"SHA-512, wrong password", {{"dora", "Winterfrust"}}, 401, Mismatch},
+    {"SHA-512, its first 8 characters", {{"dora", "Winterfr"}}, 401, Mismatch},
     {"umlaut as Windows-1252", {{"j\xfcrgen", "Tanne"}}, 200, Verified},
     {"umlaut as UTF-8", {{"j\xc3\xbcrgen", "Tanne"}}, 401, NoSuchUser},
     {"empty password, sent empty", {{"leer", ""}}, 401, EmptyHash},
@@ -82,14 +91,15 @@ protected:
         createProject(AreaName, site + '/');
         ASSERT_FALSE(HasFatalFailure());
         for (const auto& user : Users)
-            addUser(user.name, user.password);
+            addUser(user.name, user.password, user.method);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(messages(), QStringList());
         EXPECT_EQ(errors(), QStringList());
         QList<QByteArray> names;
         for (const QByteArray& line : readBytes(passwordFile()).split('\n'))
             names << line.left(line.indexOf(':'));
-        ASSERT_EQ(names, (QList<QByteArray>{"anna", "bernd", "j\xfcrgen", "leer", ""}));
+        ASSERT_EQ(names,
+                  (QList<QByteArray>{"anna", "bernd", "carla", "dora", "j\xfcrgen", "leer", ""}));
         // The page behind the shield.
         writeBytes(site + "/index.html", "<p>Willkommen</p>\n");
     }
@@ -109,10 +119,12 @@ protected:
         ASSERT_EQ(countLabel(), "0  Benutzer");
     }
 
-    // "&Neuer Benutzer", the two fields typed, "Übernehmen".
-    void addUser(const QString& name, const QString& password)
+    // "&Neuer Benutzer", the two fields typed, the method chosen, "Übernehmen".
+    void addUser(const QString& name, const QString& password,
+                 passwords::HashMethod method = passwords::HashMethod::Des)
     {
         window().neu->click();
+        window().verfahren->setCurrentIndex(int(method));
         type(window().benutzer, name);
         type(window().passwort, password);
         window().ok_button->click();
@@ -199,10 +211,12 @@ TEST_F(WebServer, AChangedPasswordLetsInTheNewOneAndNotTheOld)
     if (apache.isEmpty())
         GTEST_SKIP() << "apache2 (Debian package apache2) is not installed";
 
+    // The new password in another method than the old one.
     dialogs.answer(ModalResult::Yes);
-    addUser("anna", "Herbst25");
+    addUser("anna", "Herbst25", passwords::HashMethod::Bcrypt10);
     EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
     EXPECT_EQ(readBytes(passwordFile()).count("anna:"), 1);
+    EXPECT_TRUE(readBytes(passwordFile()).startsWith("anna:$2y$10$"));
 
     ApacheServer server(apache, site);
     ASSERT_TRUE(server.start()) << server.diagnostics().toStdString();

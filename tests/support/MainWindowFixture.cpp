@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -13,6 +16,20 @@ void typeKeys(QWidget* widget, const QString& text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void pressAltOn(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window, key, Qt::AltModifier);
+    // The button stays down until its click; the click may close the window.
+    const QPointer<QWidget> watched(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        if (!watched)
+            return true;
+        const auto buttons = watched->findChildren<QAbstractButton*>();
+        return std::none_of(buttons.begin(), buttons.end(),
+                            [](const QAbstractButton* button) { return button->isDown(); });
+    })) << "a button stays down";
 }
 
 void MainWindowFixture::SetUp()
@@ -50,13 +67,6 @@ int MainWindowFixture::selectedIndex() const
 {
     const QModelIndexList rows = m_window->ListBox1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
-}
-
-void MainWindowFixture::pressAlt(Qt::Key key)
-{
-    QTest::keyClick(m_window.get(), key, Qt::AltModifier);
-    // A mnemonic clicks through animateClick(), which releases the button about 100 ms later.
-    QTest::qWait(200);
 }
 
 } // namespace testing_support

@@ -19,6 +19,10 @@ using platform::ModalResult;
 // One key event per character, as the keyboard sends them; QTest::keyClicks() takes ASCII only.
 void typeKeys(QWidget* widget, const QString& text);
 
+// Alt+key on the window, as the user presses it. A mnemonic's button clicks a moment later
+// (animateClick()); this returns once it has.
+void pressAltOn(QWidget* window, Qt::Key key);
+
 // The program's windows as the entry point creates them, shown offscreen, in a scratch folder
 // that is the current directory, with every box answered from a script.
 class MainWindowFixture : public testing::Test
@@ -37,8 +41,8 @@ protected:
     QString countLabel() const { return m_window->Label1->text(); }
     int selectedIndex() const;
 
-    // Alt+key, as the user presses it; the button clicks a moment later, as a mnemonic does.
-    void pressAlt(Qt::Key key);
+    // Alt+key on the main window, as pressAltOn().
+    void pressAlt(Qt::Key key) { pressAltOn(m_window.get(), key); }
 
     ScriptedDialogs dialogs;
     std::unique_ptr<ScratchFolder> folder;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <grp.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -184,25 +186,63 @@ QString runAsUser(uid_t user, gid_t group, const std::function<QString()>& work)
     return QString::fromUtf8(answer);
 }
 
-namespace {
-
-QString privateMountNamespace()
+QString privateMounts()
 {
-    static const QString failure = []() -> QString {
+    static QString namespaceFailure;
+    // Empty when "/" is private, and with it everything.
+    static QString rootFailure;
+    static const bool unshared = [] {
         if (::unshare(CLONE_NEWNS) != 0)
-            return QStringLiteral("no mount namespace of its own: %1").arg(std::strerror(errno));
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return QStringLiteral("mounts stay shared: %1").arg(std::strerror(errno));
-        return {};
+            namespaceFailure =
+                QStringLiteral("no mount namespace of its own: %1").arg(std::strerror(errno));
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            rootFailure = QString::fromLocal8Bit(std::strerror(errno));
+        return true;
     }();
-    return failure;
-}
+    Q_UNUSED(unshared);
+    if (!namespaceFailure.isEmpty())
+        return namespaceFailure;
+    if (rootFailure.isEmpty())
+        return {};
 
-} // namespace
+    // In a chroot "/" is no mount point, so it cannot be made private. The test's own folder (the
+    // current directory, below which every fault mounts) bound onto itself is one. Only that bind
+    // is seen outside, and only until the folder goes: once the bind is gone here, removing the
+    // folder takes it away there too. The scratch folder's own removal finds it busy, so that
+    // happens at exit.
+    static std::vector<QByteArray> bound;
+    const QByteArray folder = QFile::encodeName(QDir::currentPath());
+    for (const QByteArray& done : bound)
+        if (folder == done || folder.startsWith(done + '/'))
+            return {};
+    if (!QDir::currentPath().startsWith(QDir::tempPath() + QLatin1Char('/')))
+        return QStringLiteral("mounts stay shared (%1), and the current directory is no folder "
+                              "of the test's own")
+            .arg(rootFailure);
+    if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return QStringLiteral("mounts stay shared (%1), and the test's folder cannot be bound "
+                              "onto itself: %2")
+            .arg(rootFailure, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::mount(nullptr, folder.constData(), nullptr, MS_PRIVATE, nullptr) != 0) {
+        const QString failure = QString::fromLocal8Bit(std::strerror(errno));
+        ::umount2(folder.constData(), MNT_DETACH);
+        return QStringLiteral("mounts stay shared (%1), and so does the test's folder: %2")
+            .arg(rootFailure, failure);
+    }
+    if (bound.empty())
+        std::atexit([] {
+            for (const QByteArray& path : bound) {
+                ::umount2(path.constData(), MNT_DETACH);
+                ::rmdir(path.constData());
+            }
+        });
+    bound.push_back(folder);
+    return {};
+}
 
 SmallDisk::SmallDisk(const QString& folder, const char* size) : m_folder(QFile::encodeName(folder))
 {
-    m_failure = privateMountNamespace();
+    m_failure = privateMounts();
     if (!m_failure.isEmpty())
         return;
     const QByteArray options = QByteArray("mode=0755,size=") + size;

@@ -98,8 +98,15 @@ QByteArray posixAcl(std::initializer_list<AclEntry> entries);
 // of a forked process has nothing but the thread that forked.
 QString runAsUser(uid_t user, gid_t group, const std::function<QString()>& work);
 
-// A tmpfs of the given size ("64k") over the folder while the object lives, mounted in a mount
-// namespace of this test program's own, so the rest of the system never sees it.
+// Makes mounts made from here on below the current directory this test program's own: the rest
+// of the system never sees them, and they go with the program even when it crashes. Where "/"
+// cannot be made private (in a chroot), the current directory, a folder of the test's own below
+// the temporary folder, is bound onto itself to be a private mount point. Empty when that holds;
+// otherwise why not.
+QString privateMounts();
+
+// A tmpfs of the given size ("64k") over the folder while the object lives, mounted as
+// privateMounts() says, so the rest of the system never sees it.
 class SmallDisk
 {
 public:

@@ -1,0 +1,108 @@
+#include "Questions.h"
+
+#include "AccessText.h"
+#include "AnsiCodec.h"
+#include "Dialogs.h"
+#include "MainTexts.h"
+
+namespace {
+
+using Change = platform::FileRecord::Change;
+
+bool confirmed(const QString& text, bool defaultYes)
+{
+    return platform::askConfirmation(text, defaultYes ? platform::ModalResult::Yes
+                                                      : platform::ModalResult::No) ==
+           platform::ModalResult::Yes;
+}
+
+// Why the load failed, as the load found it.
+QString unloadedReason(const platform::FileRecord& record, const QString& fileName)
+{
+    using Problem = platform::FileRecord::LoadProblem;
+    switch (record.loadProblem(fileName)) {
+    case Problem::NotRegular:
+        return main_texts::notARegularFile();
+    case Problem::TooLarge:
+        return main_texts::largerThanMiB(pfw::access::MemoCapacity / (qint64(1024) * 1024));
+    case Problem::None:
+    case Problem::Other:
+        break;
+    }
+    return record.loadFailure(fileName);
+}
+
+} // namespace
+
+WindowQuestions::WindowQuestions(Command command, QString user)
+    : m_command(command), m_user(std::move(user))
+{}
+
+QString WindowQuestions::afterChange(Change change) const
+{
+    const bool removed = change == Change::Removed;
+    switch (m_command) {
+    case Command::AddUser:
+        return removed ? main_texts::recreateWithListAndChange()
+                       : main_texts::addToFileAsItIs(m_user);
+    case Command::DeleteUser:
+        return removed ? main_texts::recreateWithListAndChange()
+                       : main_texts::deleteFromFileAsItIs(m_user);
+    case Command::SaveList:
+        return removed ? main_texts::recreateWithList() : main_texts::overwriteWithList();
+    case Command::SaveText:
+        break;
+    }
+    return removed ? main_texts::recreateWithText() : main_texts::overwriteWithText();
+}
+
+bool WindowQuestions::ask(const platform::FileQuestion& question)
+{
+    using Kind = platform::FileQuestion::Kind;
+    switch (question.kind) {
+    case Kind::DroppedAfterNul:
+        return confirmed(main_texts::droppedAfterNul(question.fileName), question.defaultYes);
+    case Kind::Exists:
+    case Kind::ChangedOutside:
+        break;
+    }
+    return confirmed(main_texts::changedSinceLoad(question.fileName, question.status) + u'\n' +
+                         afterChange(question.status.change),
+                     question.defaultYes);
+}
+
+bool WindowQuestions::replacePassword(QByteArrayView user)
+{
+    return confirmed(main_texts::replacePassword(platform::ansi::toUnicode(user)), true);
+}
+
+void WindowQuestions::writing()
+{
+    m_busy.emplace();
+}
+
+void WindowQuestions::written()
+{
+    m_busy.reset();
+}
+
+bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
+                   const platform::FileRecord& record)
+{
+    using Outcome = platform::WriteOutcome;
+    switch (outcome) {
+    case Outcome::Written:
+        return true;
+    case Outcome::Declined:
+    case Outcome::NothingToWrite:
+        return false;
+    case Outcome::NotLoaded:
+        platform::showMessage(
+            main_texts::notOverwrittenUnloaded(fileName, unloadedReason(record, fileName)));
+        return false;
+    case Outcome::ChangedMeanwhile:
+        platform::showMessage(main_texts::changedMeanwhile(fileName));
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "AskedWrite.h"
+#include "BusyState.h"
+#include "PasswordSession.h"
+
+#include <QString>
+
+#include <optional>
+
+// The sessions' questions in the window's words, asked through the dialog seam; and the busy
+// state once the questions are over.
+class WindowQuestions final : public passwords::PasswordAsker
+{
+public:
+    // What a yes after a change outside does, as the question says it.
+    enum class Command { AddUser, DeleteUser, SaveList, SaveText };
+
+    explicit WindowQuestions(Command command, QString user = {});
+
+    bool ask(const platform::FileQuestion& question) override;
+    bool replacePassword(QByteArrayView user) override;
+    void writing() override;
+    void written() override;
+
+private:
+    QString afterChange(platform::FileRecord::Change change) const;
+
+    Command m_command;
+    QString m_user;
+    std::optional<platform::BusyState> m_busy;
+};
+
+// Why a write did not happen where no answer of the user explains it, in a message box. True when
+// the file was written.
+bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
+                   const platform::FileRecord& record);

@@ -1,0 +1,65 @@
+#include "AskedWrite.h"
+
+#include "Exceptions.h"
+
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+using Change = FileRecord::Change;
+
+} // namespace
+
+WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& asker,
+                        const WriteSteps& steps)
+{
+    FileRecord::Status status = record.status(fileName);
+    switch (status.change) {
+    case Change::None:
+        break;
+    case Change::NotLoaded:
+        return WriteOutcome::NotLoaded;
+    default: {
+        const bool known = status.change != Change::Unknown;
+        const mode_t type = status.now.exists ? status.now.type : S_IFREG;
+        // A folder is no file to replace: the write refuses it without a question.
+        if (!known && type == S_IFDIR)
+            break;
+        // A FIFO or a folder made under the same inode number is another file all the same.
+        if (known && type != S_IFREG)
+            status.change = Change::Replaced;
+        const bool merges = bool(steps.reload);
+        // A yes that would write to another file than the one loaded must be meant.
+        const bool sameFile = status.change == Change::Edited || status.change == Change::Removed;
+        const bool defaultYes = known ? merges && sameFile : !status.now.isSymlink;
+        if (!asker.ask({known ? FileQuestion::Kind::ChangedOutside : FileQuestion::Kind::Exists,
+                        fileName, status, defaultYes}))
+            return WriteOutcome::Declined;
+        if (merges && status.change != Change::Removed) {
+            steps.reload();
+            status = record.status(fileName);
+        }
+    }
+    }
+    if (record.cutAtNul(fileName) &&
+        !asker.ask({FileQuestion::Kind::DroppedAfterNul, fileName, status, false}))
+        return WriteOutcome::Declined;
+    if (steps.apply) {
+        if (const WriteOutcome applied = steps.apply(); applied != WriteOutcome::Written)
+            return applied;
+    }
+    asker.writing();
+    const auto over = qScopeGuard([&asker] { asker.written(); });
+    try {
+        record.write(fileName, steps.bytes(), status);
+    } catch (const EFileChanged&) {
+        return WriteOutcome::ChangedMeanwhile;
+    }
+    return WriteOutcome::Written;
+}
+
+} // namespace platform

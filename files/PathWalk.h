@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+// Inside the file layer only: how a name becomes the folder and the entry that every read, write
+// and stamp then works on by descriptor, so that the file checked is the file used.
+namespace platform::detail {
+
+class Descriptor
+{
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_fd = other.release();
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset();
+
+private:
+    int m_fd = -1;
+};
+
+// What a name leads to once its links are followed by the link rule.
+struct Place
+{
+    Descriptor folder;     // the folder that holds the entry (O_PATH)
+    QByteArray folderPath; // the way the walk went, for messages and names beside the file
+    QByteArray leaf;       // the entry in that folder; never a symbolic link when it exists
+    // The name's own last part as a link, and its text: a link re-pointed is another file.
+    bool nameIsLink = false;
+    QByteArray linkText;
+    int error = 0;       // errno where the walk could not go on (ENOENT: a folder is missing)
+    bool exists = false; // the entry is there; st describes it (not followed)
+    struct stat st
+    {
+    };
+    struct stat folderStat
+    {
+    };
+    // The folder's file system keeps attributes that may be stale or partial (FUSE, NFS, SMB).
+    bool remote = false;
+
+    QByteArray path() const { return folderPath + '/' + leaf; }
+};
+
+// Walks an absolute name part by part, each by descriptor without following links itself. A
+// symbolic link is followed only when it belongs to root or to the program's own user, or when
+// its target exists and belongs to the link's owner; any other throws ELinkRefused. A dangling
+// link that is followed leads to the entry a write creates.
+Place walk(const QByteArray& absoluteName);
+
+// The entry's status afresh: on a remote file system past the attribute cache where the system
+// can. Returns errno, 0 when st is filled.
+int statEntry(const Place& place, struct stat& st);
+
+// Whether the file system under fd keeps attributes that may be stale or partial.
+bool isRemoteFileSystem(int fd);
+
+// Opens the entry without following a link; on a remote file system with the cache bypassed
+// where the system can (stale is set where it cannot).
+int openEntry(const Place& place, int flags, bool* stale = nullptr);
+
+} // namespace platform::detail

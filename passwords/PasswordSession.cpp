@@ -1,0 +1,61 @@
+#include "PasswordSession.h"
+
+#include "UserName.h"
+
+namespace passwords {
+
+using platform::WriteOutcome;
+
+PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
+                                    PasswordAsker& asker)
+{
+    return write(fileName, {.addedLine = line}, -1, asker);
+}
+
+PasswordResult PasswordSession::remove(const QString& fileName, int index, PasswordAsker& asker)
+{
+    return write(fileName, {.removedLine = m_list.line(index)}, index, asker);
+}
+
+PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& asker)
+{
+    const WriteOutcome outcome = platform::askedWrite(m_file.record(), fileName, asker,
+                                                      {.bytes = [this] { return m_list.text(); }});
+    return {outcome};
+}
+
+PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int hint,
+                                      PasswordAsker& asker)
+{
+    int removedAt = -1;
+    const platform::WriteSteps steps{
+        // The file as it is now, with the other side's work, takes the list's place; the edit
+        // names its lines by their bytes, so it applies there too.
+        .reload =
+            [&] {
+                m_file.load(fileName, m_list);
+                hint = -1;
+            },
+        .apply = [&]() -> WriteOutcome {
+            // The servers use the first line of a name: a second one would change nothing, so
+            // a name the file holds means a new password for that user.
+            if (edit.addedLine && !edit.replacedUser) {
+                const QByteArrayView user = entryName(*edit.addedLine);
+                if (holdsUser(m_list, user)) {
+                    if (!asker.replacePassword(user))
+                        return WriteOutcome::Declined;
+                    edit.replacedUser = user.toByteArray();
+                }
+            }
+            removedAt = edit.applyTo(m_list, hint);
+            // Already gone from the file as it is now: there is nothing to write.
+            if (removedAt < 0 && edit.removedLine && !edit.addedLine)
+                return WriteOutcome::NothingToWrite;
+            return WriteOutcome::Written;
+        },
+        .bytes = [this] { return m_list.text(); },
+    };
+    return {platform::askedWrite(m_file.record(), fileName, asker, steps), removedAt};
+}
+
+} // namespace passwords

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "AskedWrite.h"
+#include "PasswordEdit.h"
+#include "PasswordFile.h"
+#include "PasswordList.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace passwords {
+
+// Answers the password side's questions: the file's, and one of its own.
+class PasswordAsker : public platform::FileAsker
+{
+public:
+    // The file holds the user of a line being added: whether its password is to be replaced.
+    virtual bool replacePassword(QByteArrayView user) = 0;
+
+protected:
+    ~PasswordAsker() = default;
+};
+
+struct PasswordResult
+{
+    platform::WriteOutcome outcome;
+    int removedAt = -1; // a delete's line's index before it went, -1 when it was not found
+};
+
+// The password list and its file, and what the user's commands do to them: each command either
+// ends in a result or puts its questions to the asker first. The file's name is the caller's,
+// given with each command: the window's open dialog keeps it.
+class PasswordSession
+{
+public:
+    PasswordList& list() { return m_list; }
+    const PasswordList& list() const { return m_list; }
+
+    // Replaces the list by the file's lines; throws the file layer's exception when it cannot.
+    void load(const QString& fileName) { m_file.load(fileName, m_list); }
+    // What is known of the file: why its load failed, among others.
+    const platform::FileRecord& record() const { return m_file.record(); }
+
+    // Adds the line; a user the file holds gets it as the new password after a yes.
+    PasswordResult add(const QString& fileName, const QByteArray& line, PasswordAsker& asker);
+    // Deletes the line at that index (in the file as it is now, when it changed outside).
+    PasswordResult remove(const QString& fileName, int index, PasswordAsker& asker);
+    // Writes the list as shown.
+    PasswordResult save(const QString& fileName, PasswordAsker& asker);
+
+private:
+    PasswordResult write(const QString& fileName, PasswordEdit edit, int hint,
+                         PasswordAsker& asker);
+
+    PasswordList m_list;
+    PasswordFile m_file;
+};
+
+} // namespace passwords

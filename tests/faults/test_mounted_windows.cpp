@@ -1,0 +1,271 @@
+// The windows over a mounted folder whose client caches attributes and pages, as sshfs does: what
+// another program changed on the server is seen before every write, and nothing of it is lost
+// without a yes. Every row checks the server's own bytes (the backing folder).
+
+#include "TestSupport.h"
+
+#include "FakeMount.h"
+#include "MainWindowFixture.h"
+#include "PasswordList.h"
+#include "TFlatMemo.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace testing_support;
+
+namespace {
+
+const QByteArray Loaded = "alice:abgOeLfPimXQo\r\ndave:rqXexS6ZhobKA\r\n";
+
+struct OutsideChange
+{
+    const char* name;
+    QByteArray after;
+    bool putsTheTimeBack;
+    bool byRename;
+};
+
+const OutsideChange changes[] = {
+    {"user added", Loaded + "carol:abmF1QH4PEr.E\r\n", false, false},
+    {"user removed", "alice:abgOeLfPimXQo\r\n", false, false},
+    // A revoked password comes back as an old copy brings it (scp -p, rsync -t).
+    {"password replaced at the same size, the time put back",
+     "alice:abmF1QH4PEr.E\r\ndave:rqXexS6ZhobKA\r\n", true, false},
+    {"replaced by another file, the time put back", "erin:abgOeLfPimXQo\r\ndave:rqXexS6ZhobKA\r\n",
+     true, true},
+};
+
+QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines;
+}
+
+enum class Place { Add, Delete, Save, EditorSave };
+
+class MountedWindows : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        QDir().mkpath(backing());
+        QDir().mkpath(mounted());
+        mount.emplace(backing(), mounted(), folder->file("control"));
+        if (!mount->failure().isEmpty())
+            GTEST_SKIP() << mount->failure().toStdString();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        mount.reset();
+    }
+
+    QString backing() const { return folder->file("server"); }
+    QString mounted() const { return folder->file("site"); }
+
+    void selectUser(const QByteArray& user)
+    {
+        for (int row = 0; row < window().passwordList().count(); ++row) {
+            if (window().passwordList().line(row).startsWith(user + ':'))
+                window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(row, 0));
+        }
+    }
+
+    std::optional<FakeMount> mount;
+};
+
+void change(const QString& file, const OutsideChange& c)
+{
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    if (c.byRename) {
+        writeBytes(file + ".new", c.after);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(file + ".new", file));
+    } else {
+        writeBytes(file, c.after);
+    }
+    if (c.putsTheTimeBack) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    }
+}
+
+} // namespace
+
+TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
+{
+    const struct
+    {
+        const char* name;
+        Place place;
+    } places[] = {{"add", Place::Add},
+                  {"delete", Place::Delete},
+                  {"save", Place::Save},
+                  {"editor save", Place::EditorSave}};
+
+    for (const auto& place : places) {
+        for (const OutsideChange& c : changes) {
+            for (const bool yes : {true, false}) {
+                SCOPED_TRACE(std::string(place.name) + ", " + c.name + (yes ? ", yes" : ", no"));
+                mount->set({});
+                for (const QString& entry : entries(backing()))
+                    QFile::remove(backing() + '/' + entry);
+                dialogs.clear();
+                const bool editor = place.place == Place::EditorSave;
+                const QString leaf = editor ? ".htaccess" : ".htpasswd";
+                const QString server = backing() + '/' + leaf;
+                const QString target = mounted() + '/' + leaf;
+                writeBytes(server, Loaded);
+                if (editor) {
+                    dialogs.pickFile(target);
+                    window().SpeedButton2Click();
+                } else {
+                    openPasswordFile(target);
+                }
+                // From here on the client serves what it saw, as sshfs does for 20 seconds.
+                mount->set({"stale"});
+                change(server, c);
+
+                dialogs.answerQuestion(" seit dem Laden ",
+                                       yes ? ModalResult::Yes : ModalResult::No);
+                switch (place.place) {
+                case Place::Add:
+                    window().neu->click();
+                    window().benutzer->setText("neu");
+                    window().passwort->setText("geheim");
+                    window().ok_button->click();
+                    break;
+                case Place::Delete:
+                    selectUser("dave");
+                    window().loschen->click();
+                    break;
+                case Place::Save:
+                    window().speichern->click();
+                    break;
+                case Place::EditorSave:
+                    window().flatmemo->moveCursor(QTextCursor::End);
+                    QTest::keyClicks(window().flatmemo, "Require valid-user");
+                    window().SpeedButton3->click();
+                    break;
+                }
+
+                const QStringList asked = dialogs.texts(Kind::Confirmation);
+                ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+                EXPECT_TRUE(asked[0].contains(target)) << asked[0].toStdString();
+                EXPECT_EQ(messages(), QStringList());
+                EXPECT_EQ(errors(), QStringList());
+
+                const QByteArray now = readBytes(server);
+                if (!yes) {
+                    EXPECT_EQ(now, c.after);
+                    continue;
+                }
+                const QList<QByteArray> lines = linesOf(now);
+                switch (place.place) {
+                case Place::Add:
+                    for (const QByteArray& line : linesOf(c.after))
+                        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+                    EXPECT_EQ(lines.size(), linesOf(c.after).size() + 1);
+                    break;
+                case Place::Delete: {
+                    QList<QByteArray> expected = linesOf(c.after);
+                    expected.removeAll("dave:rqXexS6ZhobKA");
+                    EXPECT_EQ(lines, expected);
+                    break;
+                }
+                case Place::Save:
+                    EXPECT_EQ(now, Loaded);
+                    break;
+                case Place::EditorSave:
+                    EXPECT_EQ(now, Loaded + "Require valid-user");
+                    break;
+                }
+                EXPECT_EQ(entries(backing()), QStringList{leaf});
+            }
+        }
+    }
+}
+
+TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(FakeMount&)> loseIt;
+        const char* reason;
+    } losses[] = {
+        {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
+        {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
+         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+    };
+    const struct
+    {
+        const char* name;
+        Place place;
+    } places[] = {{"add", Place::Add}, {"save", Place::Save}, {"editor save", Place::EditorSave}};
+    for (const auto& loss : losses) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(place.name) + ", " + loss.name);
+            mount.reset();
+            mount.emplace(backing(), mounted(), folder->file("control"));
+            ASSERT_EQ(mount->failure(), QString());
+            dialogs.clear();
+            const bool editor = place.place == Place::EditorSave;
+            const QString leaf = editor ? ".htaccess" : ".htpasswd";
+            const QString target = mounted() + '/' + leaf;
+            writeBytes(backing() + '/' + leaf, Loaded);
+            if (editor) {
+                dialogs.pickFile(target);
+                window().SpeedButton2Click();
+                window().flatmemo->moveCursor(QTextCursor::End);
+                QTest::keyClicks(window().flatmemo, "Require valid-user");
+            } else {
+                openPasswordFile(target);
+            }
+            loss.loseIt(*mount);
+
+            switch (place.place) {
+            case Place::Add:
+                window().neu->click();
+                window().benutzer->setText("neu");
+                window().passwort->setText("geheim");
+                window().ok_button->click();
+                break;
+            case Place::Save:
+                window().speichern->click();
+                break;
+            default:
+                window().SpeedButton3->click();
+                break;
+            }
+            // Nothing asks to make the file again, and nothing is made.
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
+            EXPECT_EQ(messages().size() + errors().size(), 1)
+                << (messages() + errors()).join('|').toStdString();
+            if (place.place == Place::Add) {
+                EXPECT_EQ(errors(), QStringList{QStringLiteral("Datei %1 ist nicht erreichbar: %2.")
+                                                    .arg(target, loss.reason)});
+            }
+            EXPECT_EQ(readBytes(backing() + '/' + leaf), Loaded);
+            if (!isFuse(mounted())) {
+                EXPECT_EQ(entries(mounted()), QStringList());
+            }
+            QFile::remove(backing() + '/' + leaf);
+        }
+    }
+}

@@ -1,0 +1,509 @@
+// The file layer on a mounted folder whose attributes are stale or missing and whose server fails
+// or goes: a FUSE file system of the tests' own (fake_mount.cpp) over a backing folder, whose
+// bytes every row checks.
+
+#include "TestSupport.h"
+
+#include "Exceptions.h"
+#include "FakeMount.h"
+#include "FileIO.h"
+#include "FileRecord.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform;
+using namespace testing_support;
+using namespace std::chrono_literals;
+
+namespace {
+
+QByteArray path(const QString& fileName)
+{
+    return QFile::encodeName(fileName);
+}
+
+const QByteArray Old = "anna:1\r\nbert:2\r\n";
+
+class Mounted : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(backing);
+        QDir().mkpath(mounted);
+        mount.emplace(backing, mounted, folder.file("control"));
+        if (!mount->failure().isEmpty())
+            GTEST_SKIP() << mount->failure().toStdString();
+    }
+    void TearDown() override { mount.reset(); }
+
+    // The file as the loaded one, read through the mount once more so that the kernel keeps its
+    // pages, and its attributes frozen from here on, as a client's cache keeps them.
+    void loadOld(FileRecord& record)
+    {
+        writeBytes(backing + "/.htpasswd", Old);
+        ASSERT_EQ(record.load(name), Old);
+        ASSERT_EQ(readBytes(name), Old);
+        mount->set({"stale"});
+    }
+
+    ScratchFolder folder;
+    const QString backing = folder.file("backing");
+    const QString mounted = folder.file("site");
+    const QString name = mounted + "/.htpasswd";
+    std::optional<FakeMount> mount;
+};
+
+struct stat statOf(const QString& fileName)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
+    return st;
+}
+
+void putTimesBack(const QString& fileName, const struct stat& st)
+{
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path(fileName).constData(), times, 0), 0);
+}
+
+struct OutsideChange
+{
+    const char* name;
+    QByteArray after;
+    bool putsTheTimeBack;
+    bool byRename;
+};
+
+const OutsideChange outsideChanges[] = {
+    {"a user added", Old + "emil:3\r\n", false, false},
+    {"a user removed", "anna:1\r\n", false, false},
+    {"a password replaced at the same size, the mtime put back", "anna:1\r\nbert:9\r\n", true,
+     false},
+    {"the file replaced by a rename, the mtime put back", "anna:1\r\ncarl:2\r\n", true, true},
+};
+
+} // namespace
+
+TEST_F(Mounted, AnOutsideChangeIsSeenPastStaleAttributesAndCachedPages)
+{
+    for (const OutsideChange& change : outsideChanges) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(change.name) + (yes ? ", then reloaded" : ", answered no"));
+            mount->set({});
+            FileRecord record;
+            loadOld(record);
+            const FileRecord::Status agreed = record.status(name);
+            ASSERT_EQ(agreed.change, FileRecord::Change::None);
+            EXPECT_FALSE(agreed.mayBeStale);
+
+            const QString file = backing + "/.htpasswd";
+            const struct stat before = statOf(file);
+            if (change.byRename) {
+                writeBytes(backing + "/new", change.after);
+                ASSERT_EQ(::rename(path(backing + "/new").constData(), path(file).constData()), 0);
+            } else {
+                writeBytes(file, change.after);
+            }
+            if (change.putsTheTimeBack)
+                putTimesBack(file, before);
+
+            EXPECT_NE(record.status(name).change, FileRecord::Change::None);
+            EXPECT_THROW(record.write(name, Old + "ours:4\r\n", agreed), EFileChanged);
+            EXPECT_THROW(writeFileSafely(name, "ours:4\r\n", agreed.now), EFileChanged);
+            if (yes) {
+                // The command goes on with the file as it is now.
+                const QByteArray now = record.load(name);
+                EXPECT_EQ(now, change.after);
+                record.write(name, now + "ours:4\r\n", record.status(name));
+                EXPECT_EQ(readBytes(file), change.after + "ours:4\r\n");
+            } else {
+                EXPECT_EQ(readBytes(file), change.after);
+            }
+            EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        }
+    }
+}
+
+TEST_F(Mounted, AnUnchangedFileIsWrittenInPlaceThroughACopy)
+{
+    FileRecord record;
+    loadOld(record);
+    const ino_t inode = statOf(backing + "/.htpasswd").st_ino;
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old + "ours:4\r\n");
+    EXPECT_EQ(statOf(backing + "/.htpasswd").st_ino, inode);
+    EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+    // Our own write is the record now: the next one goes through without a question.
+    EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
+    record.write(name, "anna:1\r\n", record.status(name));
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), "anna:1\r\n");
+}
+
+TEST_F(Mounted, WhatTheMountCannotShowIsKept)
+{
+    const QString file = backing + "/.htpasswd";
+    writeBytes(file, Old);
+    QDir().mkpath(backing + "/elsewhere");
+    ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
+    const QString noteFailure = setAttribute(file, "user.note", "Vereinsseite");
+    if (!noteFailure.isEmpty())
+        GTEST_SKIP() << "the backing folder keeps no attributes: " << noteFailure.toStdString();
+    const QByteArray acl = posixAcl({{AclTag::UserObj, 6},
+                                     {AclTag::User, 4, 65534},
+                                     {AclTag::GroupObj, 4},
+                                     {AclTag::Mask, 4},
+                                     {AclTag::Other, 0}});
+    ASSERT_EQ(setAttribute(file, "system.posix_acl_access", acl), QString());
+    const std::optional<QByteArray> aclKept = attribute(file, "system.posix_acl_access");
+    mount->set({"no-attr"});
+
+    FileRecord record;
+    ASSERT_EQ(record.load(name), Old);
+    ASSERT_EQ(statOf(name).st_nlink, nlink_t(1)); // what the client sees
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+
+    EXPECT_EQ(readBytes(file), Old + "ours:4\r\n");
+    EXPECT_EQ(readBytes(backing + "/elsewhere/link"), Old + "ours:4\r\n");
+    EXPECT_EQ(statOf(file).st_nlink, nlink_t(2));
+    EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
+    EXPECT_EQ(attribute(file, "system.posix_acl_access"), aclKept);
+    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
+}
+
+TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
+{
+    const QString file = backing + "/.htpasswd";
+    const QByteArray ours = Old + "ours:4\r\n";
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> fault;
+        // The message; %1 is the copy left beside the file.
+        QString message;
+        std::optional<QByteArray> copy; // what the copy left holds
+    };
+    const Case cases[] = {
+        {"the file itself takes no byte",
+         {"fail-write .htpasswd"},
+         "E/A-Fehler 5. Der neue Inhalt steht vollständig in %1.",
+         ours},
+        {"the connection drops while the file is written",
+         {"drop-write .htpasswd"},
+         "Datei " + name +
+             " ist nicht erreichbar: Verbindung unterbrochen. Der neue Inhalt steht vollständig "
+             "in %1.",
+         ours},
+        {"the copy takes no byte", {"fail-write .htpasswd."}, "E/A-Fehler 5", std::nullopt},
+        {"the copy takes no byte and cannot be removed",
+         {"fail-write .htpasswd.", "fail-unlink"},
+         "E/A-Fehler 5. Die temporäre Datei %1 konnte nicht entfernt werden.",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount->set({});
+        for (const QString& entry : entries(backing))
+            QFile::remove(backing + '/' + entry);
+        FileRecord record;
+        writeBytes(file, Old);
+        ASSERT_EQ(record.load(name), Old);
+        mount->set(c.fault);
+        QString message;
+        try {
+            record.write(name, ours, record.status(name));
+            ADD_FAILURE() << "wrote";
+        } catch (const Exception& failure) {
+            message = failure.message();
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(file), Old);
+        const QStringList left = entries(backing).filter(QRegularExpression("^\\.htpasswd\\."));
+        if (!c.copy) {
+            EXPECT_EQ(message, c.message);
+            EXPECT_EQ(left, QStringList());
+        } else {
+            ASSERT_EQ(left.size(), 1);
+            EXPECT_EQ(message, c.message.arg(mounted + '/' + left.front()));
+            EXPECT_EQ(readBytes(backing + '/' + left.front()), *c.copy);
+        }
+        // The record still knows the old file: a later save goes through.
+        record.write(name, ours, record.status(name));
+        EXPECT_EQ(readBytes(file), ours);
+    }
+}
+
+TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(FakeMount&)> loseIt;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the server fails", [](FakeMount& mount) { mount.set({"fail-all"}); },
+         "Ein-/Ausgabefehler"},
+        {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
+         "Verbindung unterbrochen"},
+        {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
+         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount.reset();
+        mount.emplace(backing, mounted, folder.file("control"));
+        ASSERT_EQ(mount->failure(), QString());
+        FileRecord record;
+        writeBytes(backing + "/.htpasswd", Old);
+        ASSERT_EQ(record.load(name), Old);
+        const FileRecord::Status agreed = record.status(name);
+        c.loseIt(*mount);
+
+        const QString unreachable =
+            QStringLiteral("Datei %1 ist nicht erreichbar: %2").arg(name, c.reason);
+        for (const auto& step : std::initializer_list<std::function<void()>>{
+                 [&] { record.status(name); }, [&] { record.write(name, "ours:4\r\n", agreed); },
+                 [&] { writeFileSafely(name, "ours:4\r\n", agreed.now); }}) {
+            try {
+                step();
+                ADD_FAILURE() << "went through";
+            } catch (const EFileUnreachable& failure) {
+                EXPECT_EQ(failure.message(), unreachable);
+            }
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old);
+        EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        if (!isFuse(mounted)) {
+            EXPECT_EQ(entries(mounted), QStringList());
+        }
+    }
+}
+
+TEST_F(Mounted, NothingOfTheFileLayerKeepsTheMountBusy)
+{
+    FileRecord record;
+    writeBytes(backing + "/.htpasswd", Old);
+    ASSERT_EQ(record.load(name), Old);
+    record.write(name, Old + "ours:4\r\n", record.status(name));
+    setWorkingFolder(mounted);
+    EXPECT_TRUE(fileExists(".htpasswd"));
+    // A plain unmount, not a lazy one: it fails while any descriptor or the current directory
+    // is inside.
+    EXPECT_EQ(::umount2(path(mounted).constData(), 0), 0) << std::strerror(errno);
+    setWorkingFolder(QString());
+    EXPECT_EQ(readBytes(backing + "/.htpasswd"), Old + "ours:4\r\n");
+}
+
+TEST_F(Mounted, AMountThatRefusesDirectReadsSaysItMayBeStale)
+{
+    writeBytes(backing + "/.htpasswd", Old);
+    FileRecord record;
+    mount->set({"no-direct"});
+    ASSERT_EQ(record.load(name), Old);
+    EXPECT_TRUE(record.mayBeStale(name));
+    EXPECT_TRUE(record.status(name).mayBeStale);
+
+    mount->set({});
+    ASSERT_EQ(record.load(name), Old);
+    EXPECT_FALSE(record.mayBeStale(name));
+    // A local file is never stale.
+    writeBytes(folder.file("local"), Old);
+    record.load(folder.file("local"));
+    EXPECT_FALSE(record.mayBeStale(folder.file("local")));
+    EXPECT_FALSE(stampOf(folder.file("local")).remote);
+    EXPECT_TRUE(stampOf(name).remote);
+}
+
+namespace {
+
+pid_t spawn(const QStringList& arguments)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument));
+    std::vector<char*> pointers;
+    for (QByteArray& argument : bytes)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    pid_t child = -1;
+    if (::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ) != 0)
+        return -1;
+    return child;
+}
+
+bool runs(const QStringList& arguments)
+{
+    const pid_t child = spawn(arguments);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+quint16 freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
+
+bool answers(quint16 port)
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool connected =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(probe);
+    return connected;
+}
+
+// sshfs at its default options against an sshd of the test's own on 127.0.0.1.
+class Sshfs
+{
+public:
+    Sshfs(const QString& work, const QString& backing, const QString& mounted)
+        : m_mounted(path(mounted))
+    {
+        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
+            m_failure = QStringLiteral("mounting needs root and /dev/fuse");
+            return;
+        }
+        if (!QFile::exists("/usr/sbin/sshd") ||
+            !runs({"sh", "-c", "command -v sshfs ssh-keygen >/dev/null"})) {
+            m_failure = QStringLiteral("sshfs or openssh-server is not installed");
+            return;
+        }
+        // sshd insists on its privilege separation folder.
+        if (!QFile::exists("/run/sshd") && QDir().mkpath("/run/sshd"))
+            m_madeRunFolder = true;
+        const QString key = work + "/user";
+        if (!runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", work + "/host"}) ||
+            !runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key}) ||
+            !QFile::copy(key + ".pub", work + "/authorized_keys")) {
+            m_failure = QStringLiteral("no keys for sshd");
+            return;
+        }
+        const quint16 port = freePort();
+        writeBytes(work + "/sshd_config",
+                   QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\n"
+                                  "AuthorizedKeysFile %2/authorized_keys\nStrictModes no\n"
+                                  "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
+                                  "KbdInteractiveAuthentication no\nUsePAM no\nPidFile none\n"
+                                  "Subsystem sftp internal-sftp\n")
+                       .arg(port)
+                       .arg(work)
+                       .toUtf8());
+        m_sshd =
+            spawn({"/usr/sbin/sshd", "-D", "-E", work + "/sshd.log", "-f", work + "/sshd_config"});
+        for (int wait = 0; wait < 300 && !answers(port); ++wait)
+            std::this_thread::sleep_for(10ms);
+        m_sshfs = spawn({"sshfs", "-f", "-p", QString::number(port), "-o",
+                         "IdentityFile=" + key +
+                             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
+                             "LogLevel=ERROR",
+                         "root@127.0.0.1:" + backing, mounted});
+        for (int wait = 0; wait < 500 && !isFuse(mounted); ++wait)
+            std::this_thread::sleep_for(10ms);
+        if (!isFuse(mounted))
+            m_failure = QStringLiteral("sshfs did not mount");
+    }
+    ~Sshfs()
+    {
+        ::umount2(m_mounted.constData(), MNT_DETACH);
+        for (const pid_t child : {m_sshfs, m_sshd}) {
+            if (child > 0) {
+                ::kill(child, SIGTERM);
+                ::waitpid(child, nullptr, 0);
+            }
+        }
+        if (m_madeRunFolder)
+            QDir().rmdir("/run/sshd");
+    }
+    Sshfs(const Sshfs&) = delete;
+    Sshfs& operator=(const Sshfs&) = delete;
+
+    const QString& failure() const { return m_failure; }
+
+private:
+    QByteArray m_mounted;
+    QString m_failure;
+    pid_t m_sshd = -1;
+    pid_t m_sshfs = -1;
+    bool m_madeRunFolder = false;
+};
+
+} // namespace
+
+TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
+{
+    ScratchFolder folder;
+    const QString backing = folder.file("server");
+    const QString mounted = folder.file("site");
+    QDir().mkpath(backing);
+    QDir().mkpath(mounted);
+    const QString file = backing + "/.htpasswd";
+    const QString name = mounted + "/.htpasswd";
+    writeBytes(file, Old);
+    QDir().mkpath(backing + "/elsewhere");
+    ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
+    const bool noted = setAttribute(file, "user.note", "Vereinsseite").isEmpty();
+    const Sshfs sshfs(folder.path(), backing, mounted);
+    if (!sshfs.failure().isEmpty())
+        GTEST_SKIP() << sshfs.failure().toStdString();
+
+    FileRecord record;
+    ASSERT_EQ(record.load(name), Old);
+    const FileRecord::Status agreed = record.status(name);
+    ASSERT_EQ(agreed.change, FileRecord::Change::None);
+    // carl's password comes back as an old copy would bring it: same size, the old time.
+    const struct stat before = statOf(file);
+    writeBytes(file, "anna:1\r\nbert:9\r\n");
+    putTimesBack(file, before);
+    EXPECT_EQ(record.status(name).change, FileRecord::Change::Edited);
+    EXPECT_THROW(record.write(name, Old + "ours:4\r\n", agreed), EFileChanged);
+    EXPECT_EQ(readBytes(file), "anna:1\r\nbert:9\r\n");
+
+    const QByteArray now = record.load(name);
+    ASSERT_EQ(now, "anna:1\r\nbert:9\r\n");
+    record.write(name, now + "ours:4\r\n", record.status(name));
+    EXPECT_EQ(readBytes(file), "anna:1\r\nbert:9\r\nours:4\r\n");
+    EXPECT_EQ(readBytes(backing + "/elsewhere/link"), readBytes(file));
+    if (noted) {
+        EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
+    }
+    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
+}
