@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    disableSessionBusLaunch();
     platform::TApplication application(argc, argv);
     desktop::setApplicationIdentity();
     QTranslator qtGerman;
