@@ -108,9 +108,8 @@ void PasswordList::setText(QByteArray text)
     // so the first adds do not move the index.
     std::vector<Span> lines;
     lines.reserve(std::size_t(countLines(text)) + 64);
-    forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
-        lines.emplace_back(offset, size);
-    });
+    forEachLine(text,
+                [&lines](qsizetype offset, qsizetype size) { lines.emplace_back(offset, size); });
     sortLines(collator(), text, lines);
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
