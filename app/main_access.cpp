@@ -34,12 +34,8 @@ bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
     WindowQuestions questions(WindowQuestions::Command::SaveText);
-    const platform::WriteOutcome outcome = m_access.save(fileName, questions, [this] {
-        QByteArray bytes;
-        flatmemo->readText(
-            [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
-        return bytes;
-    });
+    const platform::WriteOutcome outcome =
+        m_access.save(fileName, questions, [this] { return flatmemo->ansiText(); });
     return reportOutcome(outcome, fileName, m_access.record());
 }
 

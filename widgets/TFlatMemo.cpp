@@ -133,6 +133,57 @@ void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
         take(QStringView(piece.constData(), used));
 }
 
+QByteArray TFlatMemo::ansiText() const
+{
+    const auto put = [](QChar c, char* out) {
+        if (c.unicode() < 0x80) {
+            *out = char(c.unicode());
+            return out + 1;
+        }
+        if (c == QChar::LineSeparator) {
+            out[0] = '\r';
+            out[1] = '\n';
+            return out + 2;
+        }
+        return ansi::fromUnicode(QStringView(&c, 1), out);
+    };
+    QByteArray bytes;
+    qsizetype used = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        // Each line separator becomes CR LF, and so does each paragraph's end but the last.
+        const qsizetype most = used + 2 * line.size() + 2;
+        if (most > bytes.capacity())
+            bytes.reserve(std::max(most, 2 * bytes.capacity()));
+        bytes.resize(most);
+        char* const start = bytes.data();
+        char* out = start + used;
+        const QChar* c = line.constData();
+        const QChar* const end = c + line.size();
+        // Four ASCII characters at a time; a group with anything else goes one by one.
+        for (; end - c >= 4; c += 4) {
+            uint64_t word;
+            std::memcpy(&word, c, 8);
+            if ((word & 0xff80ff80ff80ff80) == 0) {
+                ansi::detail::narrowFour(c, out);
+                out += 4;
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    out = put(c[i], out);
+            }
+        }
+        for (; c != end; ++c)
+            out = put(*c, out);
+        if (block.next().isValid()) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        used = out - start;
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
 void TFlatMemo::setText(const QString& text)
 {
     Loader loader(*this);

@@ -40,6 +40,10 @@ public:
     // it as it goes instead of holding a second copy of the whole.
     void readText(const std::function<void(QStringView)>& take) const;
 
+    // The text as Text() gives it, in Windows-1252 bytes (all the memo holds), in one pass over
+    // the document: a save needs no text in between.
+    QByteArray ansiText() const;
+
     // Replaces the text by one that arrives in consecutive pieces, read as setText() reads a whole
     // text (a CR LF may be split between two pieces). The memo shows the new text, with the
     // modified mark clear, once the loader is gone.

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AnsiCodec.h"
 #include "TFlatMemo.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         memo.setModified(true);
         memo.setText(c.text);
         EXPECT_EQ(memo.Text(), c.expected);
+        EXPECT_EQ(memo.ansiText(), platform::ansi::fromUnicode(c.expected));
         EXPECT_FALSE(memo.Modified());
 
         // Fed in pieces that split a CR LF, the same text.
