@@ -52,31 +52,19 @@ bool needsQuotes(QByteArrayView argument)
     return false;
 }
 
-// 0x80 in each byte of x that is zero, nothing elsewhere.
-uint64_t zeroBytes(uint64_t x)
-{
-    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
-    return ~(((x & low7) + low7) | x | low7);
-}
-
-// Whether the eight bytes at p are all ASCII and none is a CR or an LF.
-bool plainAscii(const char* p)
-{
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return ((word & 0x8080808080808080) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) |
-            zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) == 0;
-}
-
 } // namespace
+
+QByteArrayView memoPartOfFile(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.first(nul);
+}
 
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
 {
     constexpr qsizetype PieceLength = qsizetype(64) * 1024;
 
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes = bytes.first(nul);
+    bytes = memoPartOfFile(bytes);
 
     // Room for a piece and what one step past its end may add: seven characters and a CR LF.
     QString piece(PieceLength + 9, Qt::Uninitialized);
@@ -87,7 +75,8 @@ void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView
     while (in != end) {
         // Eight ASCII bytes without a break at a time, as long as they fit; else byte by byte up
         // to the next break, eight bytes at most.
-        if (end - in >= 8 && start + PieceLength - out >= 8 && plainAscii(in)) {
+        if (end - in >= 8 && start + PieceLength - out >= 8 &&
+            platform::ansi::detail::plainAscii(in)) {
             platform::ansi::detail::widenEight(in, out);
             in += 8;
             out += 8;

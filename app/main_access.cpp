@@ -76,11 +76,12 @@ void Tmain_form::SpeedButton2Click()
         const QByteArray bytes = m_access.load(open_access->FileName());
         read = true;
         platform::TFlatMemo::Loader loader(*flatmemo);
-        qint64 done = 0;
-        pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
-            loader.append(piece);
-            busy.progress(done += piece.size(), bytes.size());
-        });
+        const QByteArrayView shown = pfw::access::memoPartOfFile(bytes);
+        constexpr qsizetype Piece = qsizetype(1) << 20;
+        for (qsizetype done = 0; done < shown.size(); done += Piece) {
+            loader.appendAnsi(shown.sliced(done, std::min(Piece, shown.size() - done)));
+            busy.progress(std::min(done + Piece, shown.size()), shown.size());
+        }
     } catch (...) {
         // Read but not taken in: the emptied memo must not stand in for the file in a save.
         if (read)

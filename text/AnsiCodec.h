@@ -54,6 +54,19 @@ inline void narrowFour(const QChar* in, char* out)
     }
 }
 
+// Whether the eight bytes at p are all ASCII and none of them is a CR or an LF.
+inline bool plainAscii(const char* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    const auto zeroBytes = [](uint64_t x) {
+        constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
+        return ~(((x & low7) + low7) | x | low7);
+    };
+    return ((word & 0x8080808080808080) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) |
+            zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) == 0;
+}
+
 } // namespace detail
 
 QString toUnicode(QByteArrayView bytes);

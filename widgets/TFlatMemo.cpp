@@ -226,24 +226,60 @@ void TFlatMemo::Loader::append(QStringView piece)
             m_charsInBlock += c - run;
             m_afterCr = false;
         }
-        if (c != stop) {
-            const bool lf = *c == u'\n';
-            ++c;
-            if (lf && m_afterCr) {
-                m_afterCr = false;
-            } else {
-                m_afterCr = !lf;
-                if (++m_linesInBlock < LinesPerBlock && m_charsInBlock < CharsPerBlock) {
-                    m_pending[m_used++] = QChar::LineSeparator;
-                } else {
-                    m_pending[m_used++] = QChar::ParagraphSeparator;
-                    m_linesInBlock = 0;
-                    m_charsInBlock = 0;
+        if (c != stop)
+            lineBreak(*c++ == u'\n');
+        if (m_used >= PieceLength)
+            flush();
+    }
+}
+
+void TFlatMemo::Loader::appendAnsi(QByteArrayView piece)
+{
+    const char* c = piece.data();
+    const char* const end = c + piece.size();
+    while (c != end) {
+        // Eight ASCII bytes without a break at a time, as far as the pending piece has room;
+        // else byte by byte up to the next break, eight bytes at most.
+        if (end - c >= 8 && PieceLength - m_used >= 8 && ansi::detail::plainAscii(c)) {
+            ansi::detail::widenEight(c, m_pending.data() + m_used);
+            m_used += 8;
+            m_charsInBlock += 8;
+            m_afterCr = false;
+            c += 8;
+        } else {
+            QChar* const pending = m_pending.data();
+            for (const char* const stop =
+                     c + std::min<qsizetype>({8, end - c, PieceLength - m_used});
+                 c != stop;) {
+                const char b = *c++;
+                if (b == '\r' || b == '\n') {
+                    lineBreak(b == '\n');
+                    break;
                 }
+                pending[m_used++] = QChar(ansi::toUnicode(b));
+                ++m_charsInBlock;
+                m_afterCr = false;
             }
         }
         if (m_used >= PieceLength)
             flush();
+    }
+}
+
+// A CR, or an LF, read: an LF right after a CR ends no further line.
+void TFlatMemo::Loader::lineBreak(bool lf)
+{
+    if (lf && m_afterCr) {
+        m_afterCr = false;
+        return;
+    }
+    m_afterCr = !lf;
+    if (++m_linesInBlock < LinesPerBlock && m_charsInBlock < CharsPerBlock) {
+        m_pending[m_used++] = QChar::LineSeparator;
+    } else {
+        m_pending[m_used++] = QChar::ParagraphSeparator;
+        m_linesInBlock = 0;
+        m_charsInBlock = 0;
     }
 }
 

@@ -56,8 +56,11 @@ public:
         Loader& operator=(const Loader&) = delete;
 
         void append(QStringView piece);
+        // The same for a piece of Windows-1252 bytes, converted on the way.
+        void appendAnsi(QByteArrayView piece);
 
     private:
+        void lineBreak(bool lf);
         void flush();
 
         TFlatMemo& m_memo;

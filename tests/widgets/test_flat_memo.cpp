@@ -105,6 +105,19 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         EXPECT_EQ(memo.Text(), c.expected);
         EXPECT_FALSE(memo.Modified());
         EXPECT_FALSE(memo.document()->isUndoAvailable());
+
+        // The same as Windows-1252 bytes: whole, and in pieces that split a CR LF.
+        const QByteArray bytes = platform::ansi::fromUnicode(c.text);
+        for (const qsizetype step : {bytes.size() + 1, qsizetype(7)}) {
+            {
+                platform::TFlatMemo::Loader loader(memo);
+                for (qsizetype i = 0; i < bytes.size(); i += step)
+                    loader.appendAnsi(QByteArrayView(bytes).sliced(
+                        i, std::min<qsizetype>(step, bytes.size() - i)));
+            }
+            EXPECT_EQ(memo.Text(), c.expected) << step;
+            EXPECT_FALSE(memo.document()->isUndoAvailable());
+        }
     }
 }
 
