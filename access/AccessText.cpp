@@ -2,6 +2,8 @@
 
 #include "AnsiCodec.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -151,13 +153,14 @@ QByteArray projectAccessFile(QStringView name, QStringView path)
 
 std::optional<QString> projectAccessProblem(QStringView name, QStringView path)
 {
-    const QString tail = QStringLiteral(" ist zu lang: Apache liest keine Zeile der .htaccess mit "
-                                        "mehr als %1 Zeichen.")
+    const QString tail = QCoreApplication::translate(
+                             "access", " ist zu lang: Apache liest keine Zeile der .htaccess mit "
+                                       "mehr als %1 Zeichen.")
                              .arg(ApacheLineLength);
     if (authNameLine(name).size() > ApacheLineLength)
-        return QStringLiteral("Der Name des geschützten Bereiches") + tail;
+        return QCoreApplication::translate("access", "Der Name des geschützten Bereiches") + tail;
     if (authUserFileLine(path).size() > ApacheLineLength)
-        return QStringLiteral("Der Pfad zur Passwortdatei") + tail;
+        return QCoreApplication::translate("access", "Der Pfad zur Passwortdatei") + tail;
     return std::nullopt;
 }
 

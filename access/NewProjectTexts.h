@@ -1,49 +1,55 @@
 #pragma once
 
 // The new-project dialog's texts that its code shows, each named once; its captions and the
-// designed path are in new_project.ui.
+// designed path are in new_project.ui. German is the source language.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLatin1StringView>
 #include <QString>
 
 namespace new_project_texts {
 
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(new_project_texts)
+};
+
 inline QString nameMissing()
 {
-    return QStringLiteral("Bitte geben Sie einen Namen für den geschützten Bereich ein.");
+    return Texts::tr("Bitte geben Sie einen Namen für den geschützten Bereich ein.");
 }
 
 inline QString overwriteQuestion(QLatin1StringView fileName)
 {
-    return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
+    return Texts::tr("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
         .arg(fileName);
 }
 
 // The name is a symbolic link: a yes writes the file it points to, wherever that is.
 inline QString overwriteLinkQuestion(QLatin1StringView fileName, const QByteArray& target)
 {
-    return QStringLiteral("Datei \"%1\" existiert bereits als Verweis auf %2 !\nMöchten Sie %2 "
-                          "überschreiben ?")
+    return Texts::tr("Datei \"%1\" existiert bereits als Verweis auf %2 !\nMöchten Sie %2 "
+                     "überschreiben ?")
         .arg(fileName, QFile::decodeName(target));
 }
 
 inline QString changedMeanwhile(QLatin1StringView fileName)
 {
-    return QStringLiteral("Datei \"%1\" wurde inzwischen außerhalb des Programms geändert !\nSie "
-                          "wurde nicht überschrieben.")
+    return Texts::tr("Datei \"%1\" wurde inzwischen außerhalb des Programms geändert !\nSie "
+                     "wurde nicht überschrieben.")
         .arg(fileName);
 }
 
 inline QString overwriteFailed()
 {
-    return QStringLiteral("Datei konnte nicht erstellt werden !");
+    return Texts::tr("Datei konnte nicht erstellt werden !");
 }
 
 inline QString passwordFileNotLoaded()
 {
-    return QStringLiteral(".htpasswd konnte nicht erstellt werden");
+    return Texts::tr(".htpasswd konnte nicht erstellt werden");
 }
 
 } // namespace new_project_texts

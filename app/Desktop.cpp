@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace desktop {
@@ -20,6 +21,36 @@ bool loadQtGerman(QTranslator& translator, const QString& directory)
     // qtbase alone: the qt_de meta catalogue also pulls in modules the program does not use, and
     // fails as a whole when one of them is missing.
     return translator.load(QStringLiteral("qtbase_de"), directory);
+}
+
+Language programLanguage(const QStringList& uiLanguages)
+{
+    for (const QString& name : uiLanguages) {
+        switch (QLocale(name).language()) {
+        case QLocale::German:
+            return Language::German;
+        case QLocale::English:
+            return Language::English;
+        default:
+            break;
+        }
+    }
+    return Language::German;
+}
+
+bool loadProgramEnglish(QTranslator& translator)
+{
+    return translator.load(QStringLiteral(":/i18n/pfortwerk_en.qm"));
+}
+
+void installTranslations(QTranslator& program, QTranslator& qt)
+{
+    if (programLanguage(QLocale::system().uiLanguages()) == Language::English) {
+        if (loadProgramEnglish(program))
+            QCoreApplication::installTranslator(&program);
+    } else if (loadQtGerman(qt)) {
+        QCoreApplication::installTranslator(&qt);
+    }
 }
 
 QIcon applicationIcon()

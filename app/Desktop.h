@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 class QTranslator;
 
@@ -9,6 +10,20 @@ namespace desktop {
 
 // Where Debian's qt6-translations-l10n puts Qt's own catalogues.
 QString qtTranslationsDirectory();
+
+enum class Language { German, English };
+
+// The program speaks English where the user's first language that it knows of is English, and
+// German otherwise; `uiLanguages` in the user's order, as QLocale::uiLanguages() gives them.
+Language programLanguage(const QStringList& uiLanguages);
+
+// Loads the program's English texts, built into it, into translator. False when they are missing.
+bool loadProgramEnglish(QTranslator& translator);
+
+// Installs what the user's language asks for: the program's English texts with Qt's own English,
+// or Qt's German texts beside the program's German. Both translators must outlive the program's
+// windows.
+void installTranslations(QTranslator& program, QTranslator& qt);
 
 // Loads Qt's German texts (standard dialogs, edit-field context menus) into translator. False when
 // the catalogue is missing or unreadable: the program then runs with Qt's English texts.

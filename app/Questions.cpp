@@ -78,7 +78,7 @@ bool WindowQuestions::replacePassword(QByteArrayView user)
 
 void WindowQuestions::writing()
 {
-    m_busy.emplace();
+    m_busy.emplace(platform::BusyState::Work::Saving);
 }
 
 void WindowQuestions::written()

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "AnsiCodec.h"
+#include "CaptionFit.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "Guard.h"
@@ -10,8 +11,11 @@
 #include "TOpenDialog.h"
 #include "UserName.h"
 #include "Version.h"
+#include "WindowPlacement.h"
 
 #include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 Tmain_form* main_form = nullptr;
@@ -38,8 +42,8 @@ void Tmain_form::createComponents()
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {
         auto* dialog = new platform::TOpenDialog(this);
         dialog->setObjectName(QLatin1String(name));
-        dialog->setTitle(QString::fromUtf8(texts.title));
-        dialog->setFilter(QString::fromUtf8(texts.filter));
+        dialog->setTitle(main_texts::Texts::tr(texts.title));
+        dialog->setFilter(main_texts::Texts::tr(texts.filter));
         dialog->setDefaultExt(QString::fromUtf8(texts.defaultExt));
         return dialog;
     };
@@ -80,7 +84,13 @@ void Tmain_form::applyWindowSettings()
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(DesignedClientWidth, ClientHeight);
-    move(DesignedPosition);
+    // At the designed place where the window fits on the screen, moved in where a scale factor
+    // makes it too big for that place; and moved in again when the editor widens it.
+    const QRect screenArea = screen()->availableGeometry();
+    platform::placeByFrame(*this, QMargins(), [screenArea](QSize frame) {
+        return platform::keptWithin(screenArea, DesignedPosition, frame);
+    });
+    platform::keepOnScreen(*this);
 
     // Button face behind everything, the list and the memo included.
     QPalette face = palette();
@@ -96,6 +106,50 @@ void Tmain_form::applyWindowSettings()
     // These labels size themselves to their text; the count label keeps its designed size.
     for (QLabel* label : {Label2, Label3, Label4, zwischen})
         label->adjustSize();
+    for (QToolButton* button : findChildren<QToolButton*>())
+        platform::fitCaption(*button);
+
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (widget->focusPolicy() != Qt::NoFocus)
+            m_designedFocus.insert(widget, widget->focusPolicy());
+    new_user->installEventFilter(this);
+    keepFocusInSight();
+}
+
+bool Tmain_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == new_user && event->type() == QEvent::Move)
+        keepFocusInSight();
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Tmain_form::focusNextPrevChild(bool next)
+{
+    QWidget* before = focusWidget();
+    if (QWidget::focusNextPrevChild(next) && focusWidget() != before)
+        return true;
+    if (before)
+        before->clearFocus();
+    return true;
+}
+
+void Tmain_form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    keepFocusInSight();
+}
+
+void Tmain_form::keepFocusInSight()
+{
+    const QRect client = rect();
+    for (auto designed = m_designedFocus.cbegin(); designed != m_designedFocus.cend(); ++designed) {
+        QWidget* widget = designed.key();
+        const bool inSight =
+            QRect(widget->mapTo(this, QPoint()), widget->size()).intersects(client);
+        widget->setFocusPolicy(inSight ? designed.value() : Qt::NoFocus);
+        if (!inSight && widget->hasFocus())
+            widget->clearFocus();
+    }
 }
 
 void Tmain_form::bindHandlers()

@@ -12,6 +12,7 @@
 #include "PasswordSide.h"
 #include "ui_main.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -121,6 +122,12 @@ public slots:
     void SpeedButton3Click();
     void Timer1Timer();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the last control in sight leaves the focus with none rather than in a hidden one.
+    bool focusNextPrevChild(bool next) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void createComponents();
     void applyWindowSettings();
@@ -147,6 +154,11 @@ private:
     passwords::PasswordList* m_passwordList = nullptr; // m_passwords' list
     passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;
+    bool m_accessShown = false; // the access file editor is in view
+    // A control that lies out of sight (the editor while collapsed, the add-user panel while
+    // moved away) takes no keyboard focus, so that no key goes into what cannot be seen.
+    void keepFocusInSight();
+    QHash<QWidget*, Qt::FocusPolicy> m_designedFocus;
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
 };
 

@@ -16,12 +16,14 @@
 void Tmain_form::SpeedButton1Click()
 {
     if (!m_projectFormPlaced) {
-        // Centred over the main window by both outer frames, each corner at least at 0.
+        // Centred over the main window by both outer frames, moved in to the screen's available
+        // area where that would leave part of it off the screen.
         const QRect owner = frameGeometry();
+        const QRect screenArea = screen()->availableGeometry();
         platform::placeByFrame(
-            *new_project_form, platform::frameMargins(*this), [owner](QSize frame) {
-                const QPoint centred = platform::centredFrameOrigin(owner, frame);
-                return QPoint(std::max(0, centred.x()), std::max(0, centred.y()));
+            *new_project_form, platform::frameMargins(*this), [owner, screenArea](QSize frame) {
+                return platform::keptWithin(screenArea, platform::centredFrameOrigin(owner, frame),
+                                            frame);
             });
         m_projectFormPlaced = true;
     }
@@ -41,11 +43,11 @@ bool Tmain_form::saveAccessFile()
 
 void Tmain_form::accessbuttonClick()
 {
-    const QString caption = accessbutton->text();
-    if (caption == main_texts::ExpandCaption) {
+    if (!m_accessShown) {
         setFixedWidth(ExpandedWidth);
         accessbutton->setText(main_texts::CollapseCaption);
-    } else if (caption == main_texts::CollapseCaption) {
+        m_accessShown = true;
+    } else {
         if (flatmemo->Modified()) {
             if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
                 platform::ModalResult::Yes) {
@@ -63,6 +65,7 @@ void Tmain_form::accessbuttonClick()
         }
         setFixedWidth(CollapsedWidth);
         accessbutton->setText(main_texts::ExpandCaption);
+        m_accessShown = false;
     }
 }
 
@@ -72,7 +75,7 @@ void Tmain_form::SpeedButton2Click()
         return;
     bool read = false;
     try {
-        platform::BusyState busy;
+        platform::BusyState busy(platform::BusyState::Work::Loading);
         const QByteArray bytes = m_access.load(open_access->FileName());
         read = true;
         platform::TFlatMemo::Loader loader(*flatmemo);

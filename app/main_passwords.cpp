@@ -8,15 +8,6 @@
 #include "Questions.h"
 #include "TOpenDialog.h"
 
-#include <QFileInfo>
-
-namespace {
-
-// Loads read about 30 MB a second: past this size one takes more than a second.
-constexpr qint64 LongLoadBytes = qint64(32) * 1024 * 1024;
-
-} // namespace
-
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
     m_passwords->load(fileName);
@@ -42,9 +33,7 @@ void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
     try {
-        platform::BusyState busy;
-        if (QFileInfo(fileName).size() >= LongLoadBytes)
-            busy.showBusyIndicator();
+        const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
     } catch (...) {
         // One text for every cause; the list keeps what it showed until the box is closed.

@@ -11,12 +11,12 @@ int main(int argc, char** argv)
     disableSessionBusLaunch();
     platform::TApplication application(argc, argv);
     desktop::setApplicationIdentity();
-    // German whatever the user's locale: every text of the program's own is German, and a file
-    // dialog or context menu in another language would stand out in it. Without the catalogue
+    // English for a user whose language is English, German for everyone else; Qt's own dialogs
+    // and context menus speak the same language as the program. Without Qt's German catalogue
     // Qt's English texts remain.
-    QTranslator qtGerman;
-    if (desktop::loadQtGerman(qtGerman))
-        QCoreApplication::installTranslator(&qtGerman);
+    QTranslator programTexts;
+    QTranslator qtTexts;
+    desktop::installTranslations(programTexts, qtTexts);
     // The layout was drawn in this font; a Linux desktop rarely has it.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"),

@@ -5,6 +5,7 @@
 #include "FileIO.h"
 #include "WindowPlacement.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -16,11 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStyle>
-#include <QToolTip>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -30,6 +32,11 @@ namespace platform {
 
 namespace {
 
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(platform)
+};
+
 QScreen* currentScreen()
 {
     if (QWidget* window = QApplication::activeWindow())
@@ -37,14 +44,35 @@ QScreen* currentScreen()
     return QGuiApplication::primaryScreen();
 }
 
-// Centred on the screen by the outer frame, the title bar included, not by the client area.
+// Centred on the screen by the outer frame, the title bar included, not by the client area; a box
+// taller or wider than the screen keeps its title bar on it.
 void centreOnScreen(QDialog& dialog)
 {
     dialog.adjustSize();
     const QRect screen = currentScreen()->availableGeometry();
     const QWidget* owner = dialog.parentWidget();
-    placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(),
-                 [screen](QSize frame) { return centredFrameOrigin(screen, frame); });
+    placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(), [screen](QSize frame) {
+        return keptWithin(screen, centredFrameOrigin(screen, frame), frame);
+    });
+}
+
+// A modal dialog over `owner`, and afterwards the keyboard back with `owner`: a window manager
+// may otherwise hand it to another of the program's windows, where keys would go unseen.
+int execOver(QDialog& dialog)
+{
+    const QPointer<QWidget> owner =
+        dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    const int result = dialog.exec();
+    // Once more after the events of the box's closing, which may activate another window.
+    const auto giveBack = [owner] {
+        if (owner && owner->isVisible()) {
+            owner->raise();
+            owner->activateWindow();
+        }
+    };
+    giveBack();
+    QTimer::singleShot(0, owner, giveBack);
+    return result;
 }
 
 // A box of our own rather than QMessageBox: the boxes need Escape and the title bar's close
@@ -65,6 +93,8 @@ public:
           m_closeResult(closeResult)
     {
         setWindowTitle(title);
+        // A screen reader reads the question with the box's title.
+        setAccessibleDescription(text);
         setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                        ~Qt::WindowContextHelpButtonHint);
         setModal(true);
@@ -76,6 +106,8 @@ public:
             const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
             iconLabel->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(extent));
             iconLabel->setAlignment(Qt::AlignTop);
+            iconLabel->setAccessibleName(
+                *icon == QStyle::SP_MessageBoxCritical ? Texts::tr("Fehler") : Texts::tr("Frage"));
             body->addWidget(iconLabel);
         }
         body->addWidget(makeTextLabel(text), 1);
@@ -103,7 +135,7 @@ public:
     int run()
     {
         centreOnScreen(*this);
-        return exec();
+        return execOver(*this);
     }
 
 protected:
@@ -178,6 +210,109 @@ void keepTypedPathSelected(QFileDialog& dialog)
     QObject::connect(selection, &QItemSelectionModel::selectionChanged, &dialog, keep);
 }
 
+// Why a field refused a keystroke, in a tooltip-like label of the field's window: inside the
+// window and clear of its controls and of the labels that name them, so that nothing the user
+// reads or clicks next is hidden. It goes with the next key, click or focus change at the field.
+class RefusalHint : public QLabel
+{
+public:
+    static void show(QWidget& field, const QString& text)
+    {
+        QWidget* window = field.window();
+        RefusalHint* hint = nullptr;
+        for (QLabel* label : window->findChildren<QLabel*>(ObjectName, Qt::FindDirectChildrenOnly))
+            hint = hint ? hint : dynamic_cast<RefusalHint*>(label);
+        if (!hint)
+            hint = new RefusalHint(window);
+        hint->showFor(field, text);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            hide();
+            watched->removeEventFilter(this);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr QLatin1StringView ObjectName{"refusalHint"};
+    static constexpr int ShownMs = 10000;
+    static constexpr int Margin = 4;
+
+    explicit RefusalHint(QWidget* window) : QLabel(window, Qt::ToolTip)
+    {
+        setObjectName(ObjectName);
+        setForegroundRole(QPalette::ToolTipText);
+        setBackgroundRole(QPalette::ToolTipBase);
+        setAutoFillBackground(true);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setMargin(2);
+        setWordWrap(true);
+        setTextFormat(Qt::PlainText);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
+    }
+
+    void showFor(QWidget& field, const QString& text)
+    {
+        if (m_field)
+            m_field->removeEventFilter(this);
+        m_field = &field;
+        setText(text);
+        QWidget* window = field.window();
+        const QRect area = window->rect().marginsRemoved(QMargins(Margin, 0, Margin, 0));
+        const int frame = 2 * (margin() + frameWidth());
+        const int width = std::min(fontMetrics().horizontalAdvance(text) + frame + 1, area.width());
+        const QSize size(width, heightForWidth(width));
+        const QRect at(field.mapTo(window, QPoint()), field.size());
+        QRect place = hintPlace(area, at, size, keptClear(*window, field, Clear::Controls));
+        // Where the window is too full for that, it may cover the other controls rather than the
+        // field itself.
+        if (place.intersects(at))
+            place = hintPlace(area, at, size, keptClear(*window, field, Clear::FieldAndName));
+        setGeometry(QRect(window->mapToGlobal(place.topLeft()), place.size()));
+        field.installEventFilter(this);
+        QLabel::show();
+        raise();
+        m_timer.start(ShownMs);
+    }
+
+    enum class Clear { Controls, FieldAndName };
+
+    // What of the window the user can see and the hint keeps clear of: every control and the
+    // labels that name one, or only the field's own label.
+    static QList<QRect> keptClear(QWidget& window, const QWidget& field, Clear clear)
+    {
+        QList<QRect> rects;
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<QLabel*>(widget);
+            const bool control = clear == Clear::Controls
+                                     ? widget->focusPolicy() != Qt::NoFocus ||
+                                           qobject_cast<QAbstractButton*>(widget) ||
+                                           (label && label->buddy())
+                                     : label && label->buddy() == &field;
+            if (!control || widget == &field || !widget->isVisible() || widget->isWindow() ||
+                widget->visibleRegion().isEmpty())
+                continue;
+            rects << QRect(widget->mapTo(&window, QPoint()), widget->size());
+        }
+        return rects;
+    }
+
+    QPointer<QWidget> m_field;
+    QTimer m_timer;
+};
+
 class QtDialogs final : public DialogSeam
 {
 public:
@@ -194,7 +329,7 @@ public:
 
     void messageBox(const QString& title, const QString& text) override
     {
-        BoxDialog(title, text, std::nullopt, {{QStringLiteral("OK"), ResultOk}}, ResultOk, ResultOk)
+        BoxDialog(title, text, std::nullopt, {{Texts::tr("OK"), ResultOk}}, ResultOk, ResultOk)
             .run();
     }
 
@@ -202,8 +337,8 @@ public:
                                 ModalResult defaultAnswer) override
     {
         BoxDialog box(title, text, QStyle::SP_MessageBoxQuestion,
-                      {{QStringLiteral("&Ja"), ResultYes}, {QStringLiteral("&Nein"), ResultNo}},
-                      ResultNo, ResultCancel, defaultAnswer == ModalResult::No ? 1 : 0);
+                      {{Texts::tr("&Ja"), ResultYes}, {Texts::tr("&Nein"), ResultNo}}, ResultNo,
+                      ResultCancel, defaultAnswer == ModalResult::No ? 1 : 0);
         switch (box.run()) {
         case ResultYes:
             return ModalResult::Yes;
@@ -216,7 +351,7 @@ public:
 
     void errorBox(const QString& title, const QString& text) override
     {
-        BoxDialog(title, text, QStyle::SP_MessageBoxCritical, {{QStringLiteral("OK"), ResultOk}},
+        BoxDialog(title, text, QStyle::SP_MessageBoxCritical, {{Texts::tr("OK"), ResultOk}},
                   ResultOk, ResultOk)
             .run();
     }
@@ -261,9 +396,9 @@ public:
         // What can be checked is what the add-user panel's password field takes.
         validateField(field);
         label->setBuddy(field);
-        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        auto* ok = new QPushButton(Texts::tr("OK"), &dialog);
         ok->setDefault(true);
-        auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), &dialog);
+        auto* cancel = new QPushButton(Texts::tr("Abbrechen"), &dialog);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
@@ -278,18 +413,14 @@ public:
         layout->setSizeConstraint(QLayout::SetFixedSize);
 
         centreOnScreen(dialog);
-        if (dialog.exec() != QDialog::Accepted)
+        if (execOver(dialog) != QDialog::Accepted)
             return std::nullopt;
         return field->text();
     }
 
     void refusalHint(QWidget* field, const QString& text) override
     {
-        // Below the text cursor, which is where the refused character would have gone.
-        QPoint at = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft();
-        if (!field->rect().contains(at))
-            at = QPoint(0, field->height());
-        QToolTip::showText(field->mapToGlobal(at), text, field);
+        RefusalHint::show(*field, text);
     }
 };
 
@@ -325,7 +456,7 @@ void showMessage(const QString& text)
 
 ModalResult askConfirmation(const QString& text, ModalResult defaultAnswer)
 {
-    return dialogs().confirmationBox(QStringLiteral("Bestätigung"), text, defaultAnswer);
+    return dialogs().confirmationBox(Texts::tr("Bestätigung"), text, defaultAnswer);
 }
 
 void showErrorBox(const QString& message)

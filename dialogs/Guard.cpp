@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <new>
@@ -22,7 +23,7 @@ void showCurrentException() noexcept
         } catch (const std::exception& e) {
             showErrorBox(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            showErrorBox(QStringLiteral("Unbekannter Fehler"));
+            showErrorBox(QCoreApplication::translate("platform", "Unbekannter Fehler"));
         }
     } catch (...) {
         // Showing the box failed as well; there is nobody left to tell.

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "PathWalk.h"
+#include "StillWorking.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,9 @@
 namespace platform {
 
 namespace {
+
+// Reads and writes go in pieces of this size, so that a long one can show that it goes on.
+constexpr qsizetype PieceBytes = qsizetype(8) << 20;
 
 bool deniedOrBroken(int error)
 {
@@ -173,7 +177,7 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t count = ::pwrite(fd, data, size_t(left), offset);
+        const ssize_t count = ::pwrite(fd, data, size_t(std::min(left, PieceBytes)), offset);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -184,6 +188,7 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
         data += count;
         left -= count;
         offset += count;
+        stillWorking();
     }
     return true;
 }
@@ -504,6 +509,7 @@ QByteArray readToEnd(int fd, qint64 maxSize)
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory();
         }
+        stillWorking();
     }
 }
 
@@ -549,8 +555,8 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         }
         qsizetype done = 0;
         while (done < loaded.bytes.size()) {
-            const ssize_t count =
-                ::read(file.get(), loaded.bytes.data() + done, size_t(loaded.bytes.size() - done));
+            const ssize_t count = ::read(file.get(), loaded.bytes.data() + done,
+                                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
             if (count < 0 && errno == EINTR)
                 continue;
             if (count < 0) {
@@ -561,6 +567,7 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
             if (count == 0)
                 break;
             done += count;
+            stillWorking();
         }
         loaded.bytes.truncate(done);
     }

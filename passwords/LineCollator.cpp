@@ -3,6 +3,8 @@
 #include "AnsiCodec.h"
 #include "Exceptions.h"
 
+#include <QCoreApplication>
+
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
@@ -21,7 +23,10 @@ LineCollator::LineCollator()
     UErrorCode status = U_ZERO_ERROR;
     m_collator = ucol_open("de", &status);
     if (U_FAILURE(status))
-        throw platform::Exception(QStringLiteral("Sortierung nicht verfügbar"));
+        throw platform::Exception(QCoreApplication::translate(
+            "passwords", "Die Liste kann nicht sortiert werden, weil die "
+                         "Sortierregeln von ICU fehlen. Bitte installieren Sie "
+                         "libicu neu."));
     // Secondary strength: "a" and "A" are equal, "a" and "ä" are not.
     ucol_setStrength(m_collator, UCOL_SECONDARY);
     rankBytes();

@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -181,7 +183,8 @@ void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<Li
 {
     // The list counts its rows in an int.
     if (lines.size() > std::size_t(INT_MAX))
-        throw platform::Exception(QStringLiteral("Die Datei hat zu viele Zeilen"));
+        throw platform::Exception(
+            QCoreApplication::translate("passwords", "Die Datei hat zu viele Zeilen"));
     const Sorter sorter(collator, text, lines);
 
     std::vector<Item> ranked;

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "LineList.h"
+#include "StillWorking.h"
 
 #include <QSize>
 
@@ -110,7 +111,9 @@ void PasswordList::setText(QByteArray text)
     lines.reserve(std::size_t(countLines(text)) + 64);
     forEachLine(text,
                 [&lines](qsizetype offset, qsizetype size) { lines.emplace_back(offset, size); });
+    platform::stillWorking();
     sortLines(collator(), text, lines);
+    platform::stillWorking();
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
     QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {

@@ -1,20 +1,25 @@
 #include "UserName.h"
 
+#include <QCoreApplication>
+
 namespace passwords {
 
 std::optional<QString> userNameTypingProblem(QByteArrayView name)
 {
     // Everything after the first ':' is the hash to all three readers.
     if (name.contains(':'))
-        return QStringLiteral("Ein Benutzername darf keinen Doppelpunkt enthalten.");
+        return QCoreApplication::translate("passwords",
+                                           "Ein Benutzername darf keinen Doppelpunkt enthalten.");
     // A NUL ends the line for the program's own load; tabs and the rest are read differently.
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f)
-            return QStringLiteral("Ein Benutzername darf keine Steuerzeichen enthalten.");
+            return QCoreApplication::translate(
+                "passwords", "Ein Benutzername darf keine Steuerzeichen enthalten.");
     }
     if (name.size() > MaxUserNameLength) {
-        return QStringLiteral("Ein Benutzername darf höchstens %1 Zeichen lang sein.")
+        return QCoreApplication::translate("passwords",
+                                           "Ein Benutzername darf höchstens %1 Zeichen lang sein.")
             .arg(MaxUserNameLength);
     }
     return std::nullopt;
@@ -24,14 +29,16 @@ std::optional<QString> userNameProblem(QByteArrayView name)
 {
     // Apache takes an empty name as a user of its own, the others take none.
     if (name.isEmpty())
-        return QStringLiteral("Bitte geben Sie einen Benutzernamen ein.");
+        return QCoreApplication::translate("passwords", "Bitte geben Sie einen Benutzernamen ein.");
     // Apache skips blanks at the start of a line, nginx and htpasswd keep them.
     if (name.front() == ' ')
-        return QStringLiteral("Ein Benutzername darf nicht mit einem Leerzeichen beginnen.");
+        return QCoreApplication::translate(
+            "passwords", "Ein Benutzername darf nicht mit einem Leerzeichen beginnen.");
     // Apache, nginx and htpasswd all skip such a line: the user could never log in.
     if (name.front() == '#')
-        return QStringLiteral("Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine "
-                              "solche Zeile als Kommentar.");
+        return QCoreApplication::translate("passwords",
+                                           "Ein Benutzername darf nicht mit # beginnen: Webserver "
+                                           "lesen eine solche Zeile als Kommentar.");
     return userNameTypingProblem(name);
 }
 
@@ -40,8 +47,9 @@ std::optional<QString> entryProblem(QByteArrayView name, QByteArrayView hash)
     const qsizetype longest = MaxEntryLength - 1 - hash.size();
     if (name.size() <= longest)
         return std::nullopt;
-    return QStringLiteral("Mit diesem Passwort darf ein Benutzername höchstens %1 Zeichen lang "
-                          "sein: htpasswd liest keine längere Zeile.")
+    return QCoreApplication::translate(
+               "passwords", "Mit diesem Passwort darf ein Benutzername höchstens %1 Zeichen lang "
+                            "sein: htpasswd liest keine längere Zeile.")
         .arg(longest);
 }
 

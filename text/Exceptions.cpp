@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace platform {
@@ -13,24 +15,29 @@ void Exception::addNote(const QString& note)
 }
 
 EFCreateError::EFCreateError(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 kann nicht erstellt werden").arg(fileName))
+    : Exception(QCoreApplication::translate("platform", "Datei %1 kann nicht erstellt werden")
+                    .arg(fileName))
 {}
 
 EFOpenError::EFOpenError(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(fileName))
+    : Exception(QCoreApplication::translate("platform", "Datei %1 kann nicht geöffnet werden")
+                    .arg(fileName))
 {}
 
-EWriteError::EWriteError() : Exception(QStringLiteral("Stream-Write-Fehler")) {}
+EWriteError::EWriteError()
+    : Exception(QCoreApplication::translate("platform", "Stream-Write-Fehler"))
+{}
 
-EReadError::EReadError() : Exception(QStringLiteral("Stream-Lesefehler")) {}
+EReadError::EReadError() : Exception(QCoreApplication::translate("platform", "Stream-Lesefehler"))
+{}
 
 namespace {
 
 QString inOutErrorText(int errorCode)
 {
     if (errorCode == EACCES || errorCode == EPERM)
-        return QStringLiteral("Dateizugriff verweigert");
-    return QStringLiteral("E/A-Fehler %1").arg(errorCode);
+        return QCoreApplication::translate("platform", "Dateizugriff verweigert");
+    return QCoreApplication::translate("platform", "E/A-Fehler %1").arg(errorCode);
 }
 
 } // namespace
@@ -40,16 +47,20 @@ EInOutError::EInOutError(int errorCode)
 {}
 
 EFileChanged::EFileChanged(const QString& fileName)
-    : Exception(QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
+    : Exception(QCoreApplication::translate(
+                    "platform", "Datei %1 wurde inzwischen außerhalb des Programms geändert")
                     .arg(fileName))
 {}
 
 ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QString& target,
                            bool targetMissing)
-    : Exception(QStringLiteral("Verweis %1 von %2 auf %3 wird nicht verfolgt: %4")
+    : Exception(QCoreApplication::translate("platform",
+                                            "Verweis %1 von %2 auf %3 wird nicht verfolgt: %4")
                     .arg(link, owner, target,
-                         targetMissing ? QStringLiteral("das Ziel gibt es nicht")
-                                       : QStringLiteral("das Ziel gehört nicht %1").arg(owner)))
+                         targetMissing
+                             ? QCoreApplication::translate("platform", "Das Ziel gibt es nicht")
+                             : QCoreApplication::translate("platform", "Das Ziel gehört nicht %1")
+                                   .arg(owner)))
 {}
 
 ELinkRefused::ELinkRefused(const QString& message) : Exception(message) {}
@@ -59,14 +70,16 @@ EFileUnreachable::EFileUnreachable(const QString& fileName, int errorCode)
 {}
 
 EFileUnreachable::EFileUnreachable(const QString& fileName, const QString& reason, int errorCode)
-    : Exception(QStringLiteral("Datei %1 ist nicht erreichbar: %2").arg(fileName, reason)),
+    : Exception(QCoreApplication::translate("platform", "Datei %1 ist nicht erreichbar: %2")
+                    .arg(fileName, reason)),
       m_errorCode(errorCode)
 {}
 
 EFileUnreachable EFileUnreachable::movedFolder(const QString& fileName)
 {
     return {fileName,
-            QStringLiteral("ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"),
+            QCoreApplication::translate(
+                "platform", "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"),
             EXDEV};
 }
 
@@ -76,59 +89,66 @@ QString systemReason(int errorCode)
     // translations happen to be installed.
     switch (errorCode) {
     case ENOTCONN:
-        return QStringLiteral("Verbindung unterbrochen");
+        return QCoreApplication::translate("platform", "Verbindung unterbrochen");
     case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler");
+        return QCoreApplication::translate("platform", "Ein-/Ausgabefehler");
     case ESTALE:
-        return QStringLiteral("Veraltete Dateizugriffsnummer");
+        return QCoreApplication::translate("platform", "Veraltete Dateizugriffsnummer");
     case ETIMEDOUT:
-        return QStringLiteral("Zeitüberschreitung der Verbindung");
+        return QCoreApplication::translate("platform", "Zeitüberschreitung der Verbindung");
     case ECONNRESET:
-        return QStringLiteral("Verbindung vom Gegenüber zurückgesetzt");
+        return QCoreApplication::translate("platform", "Verbindung vom Gegenüber zurückgesetzt");
     case ECONNABORTED:
-        return QStringLiteral("Verbindung abgebrochen");
+        return QCoreApplication::translate("platform", "Verbindung abgebrochen");
     case ECONNREFUSED:
-        return QStringLiteral("Verbindung verweigert");
+        return QCoreApplication::translate("platform", "Verbindung verweigert");
     case EHOSTDOWN:
-        return QStringLiteral("Rechner ist außer Betrieb");
+        return QCoreApplication::translate("platform", "Rechner ist außer Betrieb");
     case EHOSTUNREACH:
-        return QStringLiteral("Rechner ist nicht erreichbar");
+        return QCoreApplication::translate("platform", "Rechner ist nicht erreichbar");
     case ENETDOWN:
-        return QStringLiteral("Netzwerk ist außer Betrieb");
+        return QCoreApplication::translate("platform", "Netzwerk ist außer Betrieb");
     case ENETUNREACH:
-        return QStringLiteral("Netzwerk ist nicht erreichbar");
+        return QCoreApplication::translate("platform", "Netzwerk ist nicht erreichbar");
     case ENODEV:
-        return QStringLiteral("Kein passendes Gerät gefunden");
+        return QCoreApplication::translate("platform", "Kein passendes Gerät gefunden");
     case ENXIO:
-        return QStringLiteral("Kein solches Gerät oder keine solche Adresse");
+        return QCoreApplication::translate("platform",
+                                           "Kein solches Gerät oder keine solche Adresse");
     case EACCES:
     case EPERM:
-        return QStringLiteral("Keine Berechtigung");
+        return QCoreApplication::translate("platform", "Keine Berechtigung");
     case ELOOP:
-        return QStringLiteral("Zu viele Ebenen von Verweisen");
+        return QCoreApplication::translate("platform", "Zu viele Ebenen von Verweisen");
     case ENAMETOOLONG:
-        return QStringLiteral("Dateiname zu lang");
+        return QCoreApplication::translate("platform", "Dateiname zu lang");
     case EROFS:
-        return QStringLiteral("Dateisystem nur lesbar");
+        return QCoreApplication::translate("platform", "Dateisystem nur lesbar");
     default:
-        return QStringLiteral("Systemfehler %1").arg(errorCode);
+        return QCoreApplication::translate("platform", "Systemfehler %1").arg(errorCode);
     }
 }
 
 QString temporaryFileLeftNote(const QString& fileName)
 {
-    return QStringLiteral("Die temporäre Datei %1 konnte nicht entfernt werden.").arg(fileName);
+    return QCoreApplication::translate("platform",
+                                       "Die temporäre Datei %1 konnte nicht entfernt werden.")
+        .arg(fileName);
 }
 
 QString completeCopyNote(const QString& fileName)
 {
-    return QStringLiteral("Der neue Inhalt steht vollständig in %1.").arg(fileName);
+    return QCoreApplication::translate("platform", "Der neue Inhalt steht vollständig in %1.")
+        .arg(fileName);
 }
 
-EOutOfMemory::EOutOfMemory() : Exception(QStringLiteral("Zu wenig Arbeitsspeicher")) {}
+EOutOfMemory::EOutOfMemory()
+    : Exception(QCoreApplication::translate("platform", "Zu wenig Arbeitsspeicher"))
+{}
 
 EClipboardError::EClipboardError()
-    : Exception(QStringLiteral("Zwischenablage kann nicht geöffnet werden"))
+    : Exception(
+          QCoreApplication::translate("platform", "Zwischenablage kann nicht geöffnet werden"))
 {}
 
 QString errorBoxText(const QString& message)

@@ -1,7 +1,11 @@
 #include "BusyState.h"
 
+#include "StillWorking.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -10,27 +14,48 @@ namespace platform {
 namespace {
 
 constexpr int Steps = 1000;
+// A busy bar moves on this often while the work reports no steps.
+constexpr int RepaintEveryMs = 100;
+// How long a new dialog may take to come on the screen before the work goes on regardless.
+constexpr int ExposeWithinMs = 500;
 
 } // namespace
 
-BusyState::BusyState()
+BusyState::BusyState(Work work, int showAfterMs) : m_work(work), m_showAfterMs(showAfterMs)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_started.start();
+    m_outerListener = setStillWorkingListener([this] { stillWorking(); });
 }
 
 BusyState::~BusyState()
 {
+    setStillWorkingListener(std::move(m_outerListener));
     m_dialog.reset();
     QGuiApplication::restoreOverrideCursor();
 }
 
+QString BusyState::label(Work work)
+{
+    switch (work) {
+    case Work::Loading:
+        return QCoreApplication::translate("platform", "Datei wird geladen …");
+    case Work::Saving:
+        return QCoreApplication::translate("platform", "Datei wird gespeichert …");
+    case Work::Hashing:
+        break;
+    }
+    return QCoreApplication::translate("platform", "Passwort wird verarbeitet …");
+}
+
 void BusyState::progress(qint64 done, qint64 total)
 {
-    if (!m_dialog && m_started.elapsed() < ShowAfterMs)
+    if (!due())
         return;
     if (!m_dialog)
         show(Steps);
+    if (m_dialog->maximum() == 0)
+        m_dialog->setRange(0, Steps);
     const int value = total > 0 ? int(std::min(done, total) * Steps / total) : 0;
     if (value != m_dialog->value()) {
         m_dialog->setValue(value);
@@ -38,10 +63,14 @@ void BusyState::progress(qint64 done, qint64 total)
     }
 }
 
-void BusyState::showBusyIndicator()
+void BusyState::stillWorking()
 {
+    if (!due())
+        return;
     if (!m_dialog)
         show(0);
+    else if (m_painted.elapsed() >= RepaintEveryMs)
+        repaint();
 }
 
 void BusyState::show(int maximum)
@@ -50,6 +79,7 @@ void BusyState::show(int maximum)
     m_dialog = std::make_unique<QProgressDialog>(
         QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
+    m_dialog->setLabelText(label(m_work));
     m_dialog->setCancelButton(nullptr);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setAutoReset(false);
@@ -58,6 +88,13 @@ void BusyState::show(int maximum)
     m_dialog->setRange(0, maximum);
     m_dialog->setValue(0);
     m_dialog->show();
+    // Painted whole before the work goes on: one pass of the events would leave a frame without
+    // its inside until the window manager has mapped the window.
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_dialog->windowHandle()->isExposed() && waited.elapsed() < ExposeWithinMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    m_dialog->repaint();
     repaint();
 }
 
@@ -65,6 +102,7 @@ void BusyState::repaint()
 {
     // Paints the dialog; the user's input waits for the work's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_painted.start();
 }
 
 } // namespace platform

@@ -1,39 +1,53 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
 
 namespace platform {
 
-// For the length of a load or a save: the wait cursor, and for work that runs past about a second
-// a progress dialog. The dialog has no cancel button, since stopping half-way would leave half a
-// list or half a text. The boxes of the dialog seam come after the work and are not affected.
+// For the length of a load or a save: the wait cursor, and once the work has run for ShowAfterMs
+// a progress dialog that says what it waits for. Whether the work lasts is told by the clock,
+// never guessed from a file's size: the dialog appears at the first sign of life (progress() or
+// stillWorking()) after that time. It has no
+// cancel button, since stopping half-way would leave half a list or half a text. The boxes of the
+// dialog seam come after the work.
 class BusyState
 {
 public:
+    enum class Work { Loading, Saving, Hashing };
     static constexpr int ShowAfterMs = 1000;
 
-    BusyState();
+    explicit BusyState(Work work, int showAfterMs = ShowAfterMs);
     ~BusyState();
     BusyState(const BusyState&) = delete;
     BusyState& operator=(const BusyState&) = delete;
 
-    // Work whose steps are known: the dialog shows once the work has taken ShowAfterMs.
+    // Work whose steps are known: a bar that fills.
     void progress(qint64 done, qint64 total);
-    // Work that reports no steps but is known to be long: a busy indicator at once, since nothing
-    // can show one later while the work holds the thread.
-    void showBusyIndicator();
+
+    // "Datei wird geladen …", "Datei wird gespeichert …", "Passwort wird verarbeitet …".
+    static QString label(Work work);
+    // The dialog while it is shown, else null.
+    const QProgressDialog* dialog() const { return m_dialog.get(); }
 
 private:
+    void stillWorking();
+    bool due() const { return m_dialog || m_started.elapsed() >= m_showAfterMs; }
     void show(int maximum);
     void repaint();
 
+    Work m_work;
+    int m_showAfterMs;
     QElapsedTimer m_started;
+    QElapsedTimer m_painted;
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::function<void()> m_outerListener;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -55,13 +56,15 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
 
 QString notInWindows1252Text()
 {
-    return QStringLiteral("Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht "
-                          "eingegeben werden.");
+    return QCoreApplication::translate(
+        "platform", "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht "
+                    "eingegeben werden.");
 }
 
 QString lineBreakText()
 {
-    return QStringLiteral("Ein Zeilenumbruch kann hier nicht eingegeben werden.");
+    return QCoreApplication::translate("platform",
+                                       "Ein Zeilenumbruch kann hier nicht eingegeben werden.");
 }
 
 } // namespace platform

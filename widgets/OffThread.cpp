@@ -102,7 +102,7 @@ void runOffThread(const std::function<void()>& work)
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
     if (!thread->wait(QDeadlineTimer(GraceMs))) {
-        const BusyState busy;
+        const BusyState busy(BusyState::Work::Hashing);
         const DisabledWindows disabled;
         const InputBlock block;
         loop.exec();

@@ -1,8 +1,13 @@
 #include "WindowPlacement.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -39,7 +44,94 @@ private:
     FrameOrigin m_origin;
 };
 
+class OnScreen : public QObject
+{
+public:
+    explicit OnScreen(QWidget& window) : QObject(&window), m_window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && m_window.isVisible() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+            const QRect frame = m_window.frameGeometry();
+            const QPoint inside =
+                keptWithin(m_window.screen()->availableGeometry(), frame.topLeft(), frame.size());
+            if (inside != frame.topLeft())
+                m_window.move(inside);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+};
+
+// The first start from `from` on, going down or up, at which the rows [y, y + height) stay clear
+// of every blocked span and inside [low, high); nothing when none does.
+std::optional<int> freeStart(int from, int height, int low, int high, bool downwards,
+                             const QList<std::pair<int, int>>& blocked)
+{
+    int y = from;
+    for (;;) {
+        if (y < low || y + height > high)
+            return std::nullopt;
+        const auto hit =
+            std::find_if(blocked.begin(), blocked.end(), [&](const std::pair<int, int>& span) {
+                return y < span.second && span.first < y + height;
+            });
+        if (hit == blocked.end())
+            return y;
+        y = downwards ? hit->second : hit->first - height;
+    }
+}
+
 } // namespace
+
+QPoint keptWithin(const QRect& area, QPoint wanted, QSize frameSize)
+{
+    const auto axis = [](int want, int start, int length, int size) {
+        return std::max(start, std::min(want, start + length - size));
+    };
+    return {axis(wanted.x(), area.x(), area.width(), frameSize.width()),
+            axis(wanted.y(), area.y(), area.height(), frameSize.height())};
+}
+
+void keepOnScreen(QWidget& window)
+{
+    new OnScreen(window);
+}
+
+QRect hintPlace(const QRect& window, const QRect& control, QSize hintSize,
+                const QList<QRect>& keepClear)
+{
+    const int width = std::min(hintSize.width(), window.width());
+    const int x = keptWithin(window, control.topLeft(), QSize(width, 0)).x();
+    const QRect columns(x, window.top(), width, window.height());
+    // What the hint must not cover, as spans of rows in the columns it takes.
+    QList<std::pair<int, int>> blocked{{control.top(), control.bottom() + 1}};
+    for (const QRect& clear : keepClear)
+        if (clear.intersects(columns))
+            blocked.append({clear.top(), clear.bottom() + 1});
+    const int high = window.bottom() + 1;
+    const std::optional<int> below =
+        freeStart(control.bottom() + 1, hintSize.height(), window.top(), high, true, blocked);
+    const std::optional<int> above = freeStart(control.top() - hintSize.height(), hintSize.height(),
+                                               window.top(), high, false, blocked);
+    int y = 0;
+    if (below && above)
+        y = *below - (control.bottom() + 1) <= control.top() - (*above + hintSize.height())
+                ? *below
+                : *above;
+    else if (below || above)
+        y = below ? *below : *above;
+    else
+        y = std::max(window.top(), std::min(control.bottom() + 1, high) - hintSize.height());
+    return {x, y, width, std::min(hintSize.height(), window.height())};
+}
 
 QPoint centredFrameOrigin(const QRect& area, QSize frameSize)
 {

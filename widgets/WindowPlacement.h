@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -13,6 +14,22 @@ namespace platform {
 
 // Where the frame of `frameSize` starts when centred in `area`; halves are whole numbers.
 QPoint centredFrameOrigin(const QRect& area, QSize frameSize);
+
+// Where a frame of `frameSize` that is to start at `wanted` starts so that it lies within `area`:
+// at `wanted` where it fits, else moved in no further than needed. A frame larger than the area
+// starts at its left or top edge, so that the title bar stays within reach.
+QPoint keptWithin(const QRect& area, QPoint wanted, QSize frameSize);
+
+// From now on the top-level `window` moves in to its screen's available area whenever it is
+// shown or grows. Where the platform places windows itself (Wayland) the move does nothing.
+void keepOnScreen(QWidget& window);
+
+// Where a hint of `hintSize` goes for the control at `control`, both in the coordinates of the
+// window whose client area is `window`: inside the window, clear of every rectangle in
+// `keepClear`, as near above or below the control as that allows, starting at its left edge
+// where the width allows. Below the control, over its lower part, when no such place exists.
+QRect hintPlace(const QRect& window, const QRect& control, QSize hintSize,
+                const QList<QRect>& keepClear);
 
 // The client rectangle of a window of `clientSize` whose frame, the client grown by the window
 // manager's `frame` margins, starts at origin(frame size).

@@ -54,7 +54,7 @@ protected:
 
 } // namespace
 
-TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsByItsCaption)
+TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsWhateverItsCaption)
 {
     EXPECT_EQ(window().width(), 641);
     EXPECT_EQ(window().accessbutton->text(), "hta&ccess <<");
@@ -69,11 +69,12 @@ TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsByItsCaption)
     pressAlt(Qt::Key_C);
     EXPECT_EQ(window().width(), 641);
 
-    // Any other caption is neither state.
+    // The state is the button's own, not read back from its caption: a caption in another
+    // language, or any other, toggles all the same.
     window().accessbutton->setText("htaccess");
     window().accessbuttonClick();
-    EXPECT_EQ(window().width(), 641);
-    EXPECT_EQ(window().accessbutton->text(), "htaccess");
+    EXPECT_EQ(window().width(), 304);
+    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
     EXPECT_EQ(dialogs.records().size(), 0u);
 }
 

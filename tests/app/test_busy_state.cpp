@@ -40,13 +40,13 @@ TEST(BusyState, ShowsTheWaitCursorForItsScopeAlsoWhenTheWorkThrows)
 {
     ASSERT_EQ(overrideShape(), -1);
     {
-        platform::BusyState busy;
+        const platform::BusyState busy(platform::BusyState::Work::Loading);
         EXPECT_EQ(overrideShape(), int(Qt::WaitCursor));
     }
     EXPECT_EQ(overrideShape(), -1);
     EXPECT_THROW(
         {
-            platform::BusyState busy;
+            const platform::BusyState busy(platform::BusyState::Work::Loading);
             throw std::runtime_error("Lesefehler");
         },
         std::runtime_error);

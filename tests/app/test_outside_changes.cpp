@@ -86,10 +86,10 @@ protected:
 // command against every change; here each question is shown worded, asked and answered.
 TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
 {
-    const QString changed = " wurde seit dem Laden von einem anderen Programm geändert.\n";
-    const QString another = " steht seit dem Laden eine andere Datei";
-    const QString overwrite = "Soll sie mit der angezeigten Liste überschrieben werden? Was dort "
-                              "seit dem Laden steht, geht dabei verloren.";
+    const QString changed = " wurde inzwischen von einem anderen Programm geändert.\n";
+    const QString another = " steht inzwischen eine andere Datei";
+    const QString overwrite = "Möchten Sie sie mit der angezeigten Liste überschreiben und "
+                              "verwerfen, was jetzt darin steht?";
     const struct
     {
         const char* row;
@@ -101,20 +101,22 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
     } rows[] = {
         {"add into an edited file", Place::Add, changes[0], true,
          "Die Datei %1" + changed +
-             "Soll der neue Eintrag neu in die Datei, wie sie jetzt ist, übernommen werden?",
+             "Möchten Sie den neuen Eintrag \"neu\" in die Datei übernehmen, so wie sie jetzt "
+             "ist?",
          ModalResult::Yes},
         {"delete from a file truncated", Place::Delete, changes[4], true,
          "Die Datei %1" + changed +
-             "Soll der Eintrag dave aus der Datei, wie sie jetzt ist, gelöscht werden?",
+             "Möchten Sie den Eintrag \"dave\" aus der Datei löschen, so wie sie jetzt ist?",
          ModalResult::Yes},
         {"delete through a link swapped in", Place::Delete, changes[3], false,
          "Unter dem Namen %1" + another +
-             ": ein Verweis auf %2.\nSoll der Eintrag dave aus der Datei, wie sie jetzt ist, "
-             "gelöscht werden?",
+             ", ein Verweis auf %2.\nMöchten Sie den Eintrag \"dave\" aus der Datei löschen, so "
+             "wie sie jetzt ist?",
          ModalResult::No},
         {"add into another file", Place::Add, changes[2], true,
          "Unter dem Namen %1" + another +
-             ".\nSoll der neue Eintrag neu in die Datei, wie sie jetzt ist, übernommen werden?",
+             ".\nMöchten Sie den neuen Eintrag \"neu\" in die Datei übernehmen, so wie sie jetzt "
+             "ist?",
          ModalResult::No},
         {"save over another file", Place::Save, changes[2], true,
          "Unter dem Namen %1" + another + ".\n" + overwrite, ModalResult::No},
@@ -122,8 +124,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
          "Die Datei %1" + changed + overwrite, ModalResult::No},
         {"editor save over an edited file", Place::EditorSave, changes[0], true,
          "Die Datei %1" + changed +
-             "Soll sie mit diesem Text überschrieben werden? Was dort seit dem Laden steht, geht "
-             "dabei verloren.",
+             "Möchten Sie sie mit diesem Text überschreiben und verwerfen, was jetzt darin steht?",
          ModalResult::No},
     };
 
@@ -145,7 +146,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
         row.change.apply(target, elsewhere());
         const QByteArray outside = readBytes(target);
 
-        dialogs.answerQuestion(" seit dem Laden ", row.yes ? ModalResult::Yes : ModalResult::No);
+        dialogs.answerQuestion(" inzwischen ", row.yes ? ModalResult::Yes : ModalResult::No);
         switch (row.place) {
         case Place::Add:
             window().neu->click();
@@ -220,9 +221,8 @@ TEST_F(OutsideChanges, AFifoSwappedInIsAnotherFile)
     window().speichern->click();
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
               QStringList{"Unter dem Namen " + file() +
-                          " steht seit dem Laden eine andere Datei.\nSoll sie mit der angezeigten "
-                          "Liste überschrieben werden? Was dort seit dem Laden steht, geht dabei "
-                          "verloren."});
+                          " steht inzwischen eine andere Datei.\nMöchten Sie sie mit der "
+                          "angezeigten Liste überschreiben und verwerfen, was jetzt darin steht?"});
     EXPECT_TRUE(QFileInfo(file()).exists() && !QFileInfo(file()).isFile());
 }
 
@@ -276,7 +276,7 @@ TEST_F(OutsideChanges, TheCountFollowsAListReloadedForAWriteThatWasThenDeclined)
     writeBytes(file(), Loaded);
     openPasswordFile(file());
     writeBytes(file(), Loaded + "carol:abmF1QH4PEr.E\r\n");
-    dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+    dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
     dialogs.answerQuestion("gibt es schon", ModalResult::No);
     window().neu->click();
     window().benutzer->setText("dave");
@@ -317,7 +317,7 @@ TEST_F(OutsideChanges, TheServersOwnToolWorkingBesideTheWindowLosesNothing)
     ASSERT_EQ(QProcess::execute(htpasswd, {"-bd", file(), "carol", "pw"}), 0);
     ASSERT_EQ(QProcess::execute(htpasswd, {"-D", file(), "dave"}), 0);
 
-    dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+    dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
     window().neu->click();
     window().benutzer->setText("neu");
     window().passwort->setText("geheim");
@@ -365,8 +365,8 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         QTest::keyClicks(window().flatmemo, "Require valid-user");
         window().SpeedButton3->click();
         EXPECT_EQ(messages().value(1), "Die Datei " + accessFile() +
-                                           " wird nicht überschrieben: sie konnte nicht geladen "
-                                           "werden (" +
+                                           " wird nicht überschrieben, weil sie nicht geladen "
+                                           "werden konnte (" +
                                            c.reason + ").");
         EXPECT_EQ(QFileInfo(accessFile()).size(), before.size());
         EXPECT_EQ(QFileInfo(accessFile()).isDir(), before.isDir());
@@ -385,7 +385,7 @@ TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyO
         const QByteArray outside = Loaded + "neu:abmF1QH4PEr.E\r\n";
         writeBytes(file(), outside);
 
-        dialogs.answerQuestion(" seit dem Laden ", ModalResult::Yes);
+        dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
         dialogs.answerQuestion("gibt es schon", yes ? ModalResult::Yes : ModalResult::No);
         window().neu->click();
         window().benutzer->setText("neu");
@@ -422,8 +422,8 @@ TEST_F(OutsideChanges, APasswordFileThatCouldNotBeLoadedIsNotWrittenAndTheMessag
     window().benutzer->setText("neu");
     window().ok_button->click();
     EXPECT_EQ(messages().value(1), "Die Datei " + file() +
-                                       " wird nicht überschrieben: sie konnte nicht geladen "
-                                       "werden (keine gewöhnliche Datei).");
+                                       " wird nicht überschrieben, weil sie nicht geladen "
+                                       "werden konnte (keine gewöhnliche Datei).");
     EXPECT_EQ(readBytes(file()), Loaded);
     EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(shownLines().size()));
 }

@@ -184,8 +184,8 @@ TEST_F(UserCommands, AFileDeletedAfterItWasOpenedIsCreatedAnew)
     addUser("b", "");
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
               QStringList{"Die Datei " + folder->file(".htpasswd") +
-                          " wurde seit dem Laden gelöscht.\nSoll sie mit der angezeigten Liste und "
-                          "dieser Änderung neu angelegt werden?"});
+                          " wurde inzwischen gelöscht.\nMöchten Sie sie mit der angezeigten Liste "
+                          "und dieser Änderung neu anlegen?"});
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:\r\n");
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:"}));
 }
@@ -355,7 +355,7 @@ TEST_F(UserCommands, ANameTheFileHoldsGetsANewPasswordAfterAYes)
     const QByteArray oldHash = crypted("alt", "ab");
     const QByteArray otherHash = crypted("anders", "cd");
     const QString question =
-        "Den Benutzer \"anna\" gibt es schon. Möchten Sie sein Passwort ersetzen?";
+        "Den Benutzer \"anna\" gibt es schon.\nMöchten Sie sein Passwort ersetzen?";
     const struct
     {
         const char* row;
@@ -517,12 +517,12 @@ TEST_F(UserCommands, ThePasswordCheckNamesWhatItCannotCheck)
     } cases[] = {
         {"nothing selected", -1, "Bitte markieren Sie einen Eintrag!"},
         {"unknown format", 0,
-         "Das Format des Eintrags für \"argon\" wird nicht unterstützt: das Passwort kann nicht "
+         "Das Format des Eintrags für \"argon\" wird nicht unterstützt. Das Passwort kann nicht "
          "geprüft werden."},
         {"no hash", 1,
-         "Für \"leer\" ist kein Passwort eingetragen: kein Server lässt diesen Benutzer ein."},
+         "Für \"leer\" ist kein Passwort eingetragen. Kein Server lässt diesen Benutzer ein."},
         {"plain text", 2,
-         "Das Format des Eintrags für \"plain\" wird nicht unterstützt: das Passwort kann nicht "
+         "Das Format des Eintrags für \"plain\" wird nicht unterstützt. Das Passwort kann nicht "
          "geprüft werden."},
     };
     for (const auto& c : cases) {

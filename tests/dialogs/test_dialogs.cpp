@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 
 #include <new>
 #include <optional>
@@ -152,16 +151,23 @@ TEST(QtBoxes, ThePasswordQuestionMasksWhatIsTypedAndCanBeCancelled)
     }
 }
 
-TEST(QtBoxes, ARefusalHintShowsAtTheField)
+TEST(QtBoxes, ARefusalHintShowsAtTheFieldUntilTheNextKey)
 {
     const QtDialogsInstalled qt;
-    QLineEdit field;
-    field.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
-    dialogs().refusalHint(&field, "Nicht hier.");
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), "Nicht hier.");
-    QToolTip::hideText();
+    QWidget window;
+    window.resize(300, 100);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    dialogs().refusalHint(field, "Nicht hier.");
+    auto* hint = window.findChild<QLabel*>("refusalHint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Nicht hier.");
+    EXPECT_EQ(hint->geometry().top(), window.mapToGlobal(QPoint(0, 30)).y());
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST(Guard, AFailingHandlerShowsTheDefaultErrorBoxAndReturns)

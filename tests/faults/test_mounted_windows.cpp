@@ -141,8 +141,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                 mount->set({"stale"});
                 change(server, c);
 
-                dialogs.answerQuestion(" seit dem Laden ",
-                                       yes ? ModalResult::Yes : ModalResult::No);
+                dialogs.answerQuestion(" inzwischen ", yes ? ModalResult::Yes : ModalResult::No);
                 switch (place.place) {
                 case Place::Add:
                     window().neu->click();
@@ -211,7 +210,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     } losses[] = {
         {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
-         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
     };
     const struct
     {

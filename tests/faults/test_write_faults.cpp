@@ -538,9 +538,8 @@ protected:
         // yes where the write is to go ahead.
         const bool asked = fault.replacesTheFile() && place.exists && !place.asked;
         if (asked)
-            dialogs.answerQuestion("seit dem Laden", outcome == Outcome::Declined
-                                                         ? ModalResult::No
-                                                         : ModalResult::Yes);
+            dialogs.answerQuestion("inzwischen", outcome == Outcome::Declined ? ModalResult::No
+                                                                              : ModalResult::Yes);
         place.act();
 
         switch (outcome) {
@@ -563,7 +562,7 @@ protected:
             break;
         }
         if (asked) {
-            EXPECT_EQ(dialogs.texts(Kind::Confirmation).filter("seit dem Laden").size(), 1);
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation).filter("inzwischen").size(), 1);
         }
         EXPECT_EQ(strays(site), QStringList());
         EXPECT_EQ(strays(elsewhere), QStringList());
@@ -574,7 +573,7 @@ protected:
         fault.disarm();
         dialogs.clear();
         if (asked)
-            dialogs.answerQuestion("seit dem Laden", ModalResult::Yes);
+            dialogs.answerQuestion("inzwischen", ModalResult::Yes);
         place.act();
         EXPECT_EQ(shownBoxes(), QStringList());
         EXPECT_EQ(readBytes(target), place.written());

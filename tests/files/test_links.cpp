@@ -201,8 +201,8 @@ TEST_F(Links, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 EXPECT_EQ(got,
                           QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
                               .arg(name, target,
-                                   before ? QStringLiteral("das Ziel gehört nicht nobody")
-                                          : QStringLiteral("das Ziel gibt es nicht")));
+                                   before ? QStringLiteral("Das Ziel gehört nicht nobody")
+                                          : QStringLiteral("Das Ziel gibt es nicht")));
                 EXPECT_EQ(QFile::exists(target) ? std::optional(readBytes(target)) : std::nullopt,
                           before);
                 EXPECT_EQ(entries(folder.file("root-only")), QStringList{"secret"});
@@ -251,7 +251,7 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
         const QString name = chain.links.front().first +
                              (QByteArray(chain.name).startsWith("a folder") ? "/secret" : "");
         const QString refused = QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: "
-                                               "das Ziel gehört nicht nobody")
+                                               "Das Ziel gehört nicht nobody")
                                     .arg(chain.refusedLink, chain.refusedTarget);
         EXPECT_EQ(outcome([&] { return QString::fromUtf8(readFile(name).bytes); }), refused);
         EXPECT_EQ(outcome([&] {

@@ -269,7 +269,7 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
         {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
          "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
-         "ihr Ordner liegt jetzt auf einem anderen Laufwerk als beim Laden"},
+         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
