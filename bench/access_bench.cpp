@@ -1,5 +1,6 @@
 // The access editor on large files: the text's way into the memo and out again, each against a
-// one-pass copy of the same bytes. The window's whole sequence against vim is in window_bench.cpp.
+// one-pass copy of the same bytes, and the window's own way from bytes and back. The window's whole
+// sequence against vim is in window_bench.cpp.
 
 #include "AccessText.h"
 #include "FileIO.h"
@@ -74,6 +75,12 @@ struct ShownMemo
         memo.show();
         QApplication::processEvents();
     }
+    // As the window loads: the file's bytes straight into the memo.
+    void loadBytes(const QByteArray& bytes)
+    {
+        platform::TFlatMemo::Loader loader(memo);
+        loader.appendAnsi(pfw::access::memoPartOfFile(bytes));
+    }
     void load(const QByteArray& bytes)
     {
         platform::TFlatMemo::Loader loader(memo);
@@ -99,6 +106,30 @@ void ConvertIn(benchmark::State& state)
     }
     state.counters["copy_ms"] = copy * 1e3 / double(state.iterations());
     state.counters["per_copy"] = convert / copy;
+}
+
+// The window's own way: the file's bytes into the memo, and the memo's bytes out, one pass each.
+void BytesInOut(benchmark::State& state)
+{
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
+    ShownMemo shown;
+    double in = 0, out = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        shown.loadBytes(bytes);
+        QApplication::processEvents();
+        in += double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        const QByteArray saved = shown.memo.ansiText();
+        out += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (saved != bytes)
+            state.SkipWithError("the bytes did not come back");
+        state.ResumeTiming();
+    }
+    state.counters["in_ms"] = in * 1e3 / double(state.iterations());
+    state.counters["out_ms"] = out * 1e3 / double(state.iterations());
 }
 
 void ConvertOut(benchmark::State& state)
@@ -130,6 +161,7 @@ void ConvertOut(benchmark::State& state)
 // Sizes in half mebibytes: 7.5, 15, 30 and 60 MiB.
 BENCHMARK(ConvertIn)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BytesInOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
