@@ -364,6 +364,10 @@ std::optional<FileStamp> replaceByRename(const Write& write, int original, const
     TemporaryFile file(write.place, 0600);
     if (!file.valid() || !takeOver(file.fd(), original, st))
         return std::nullopt;
+    // The old file's cached pages are freed now, as a truncation would, rather than at the last
+    // close after the rename: the new bytes then go into pages just freed, not fresh ones, and
+    // the cache never holds both copies. Its bytes on disk stay as they are.
+    ::posix_fadvise(original, 0, 0, POSIX_FADV_DONTNEED);
     const bool moved = cleaningUp(file, [&] {
         if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
             throwWriteFailure(errno, write.fileName);
