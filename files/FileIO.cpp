@@ -479,6 +479,22 @@ bool fileExists(const QString& fileName)
 
 namespace {
 
+// Up to size bytes, 0 at the end of the file. An I/O error is the medium's; any other failure
+// means the file could not be read.
+qsizetype readSome(int fd, char* into, size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd, into, size);
+        if (count >= 0)
+            return qsizetype(count);
+        if (errno == EINTR)
+            continue;
+        if (errno == EIO)
+            throw EInOutError(errno);
+        throw EReadError();
+    }
+}
+
 // The whole file from a remote file system, whatever size its cached attributes give.
 QByteArray readToEnd(int fd, qint64 maxSize)
 {
@@ -492,14 +508,7 @@ QByteArray readToEnd(int fd, qint64 maxSize)
         throw EOutOfMemory();
     QByteArray bytes;
     for (;;) {
-        const ssize_t count = ::read(fd, piece.get(), Piece);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            if (errno == EIO)
-                throw EInOutError(errno);
-            throw EReadError();
-        }
+        const qsizetype count = readSome(fd, piece.get(), Piece);
         if (count == 0)
             return bytes;
         if (maxSize >= 0 && bytes.size() + count > maxSize)
@@ -555,15 +564,9 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         }
         qsizetype done = 0;
         while (done < loaded.bytes.size()) {
-            const ssize_t count = ::read(file.get(), loaded.bytes.data() + done,
-                                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0) {
-                if (errno == EIO)
-                    throw EInOutError(errno);
-                throw EReadError();
-            }
+            const qsizetype count =
+                readSome(file.get(), loaded.bytes.data() + done,
+                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
             if (count == 0)
                 break;
             done += count;
