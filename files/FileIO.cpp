@@ -499,11 +499,7 @@ qsizetype readSome(int fd, char* into, size_t size)
 QByteArray readToEnd(int fd, qint64 maxSize)
 {
     constexpr size_t Piece = size_t(1) << 20;
-    struct Free
-    {
-        void operator()(char* buffer) const { std::free(buffer); }
-    };
-    const std::unique_ptr<char, Free> piece(static_cast<char*>(std::aligned_alloc(4096, Piece)));
+    const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();
     QByteArray bytes;
