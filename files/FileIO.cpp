@@ -525,7 +525,7 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
     const Place place = placeOf(fileName);
-    if (place.error != 0 && place.error != ENOENT && place.error != ENOTDIR)
+    if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
     if (place.error != 0 || !place.exists)
         throw EFOpenError(fileName);
@@ -592,7 +592,7 @@ FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
         // Only a name that means nothing yet is a new file; a folder on the way that may not be
         // searched, a loop of links, a lost connection or an I/O error say why nothing can be
         // written, and a missing folder takes no file.
-        if (place.error == ENOENT || place.error == ENOTDIR)
+        if (detail::missing(place.error))
             throw EFCreateError(fileName);
         throwUnexamined(fileName, place.error);
     }

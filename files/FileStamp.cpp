@@ -58,11 +58,6 @@ void fillIdentity(FileStamp& stamp, const struct stat& st)
     stamp.ctimeNs = nanoseconds(st.st_ctim);
 }
 
-bool missing(int error)
-{
-    return error == ENOENT || error == ENOTDIR;
-}
-
 } // namespace
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
@@ -82,6 +83,13 @@ bool isRemoteFileSystem(int fd);
 // Opens the entry without following a link; on a remote file system with the cache bypassed
 // where the system can (stale is set where it cannot).
 int openEntry(const Place& place, int flags, bool* stale = nullptr);
+
+// The walk's error for a name that leads to nothing yet: the entry or a folder on the way is
+// missing.
+inline bool missing(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
 
 struct FreeAligned
 {
