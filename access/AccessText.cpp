@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace pfw::access {
 
 namespace {
@@ -52,28 +56,43 @@ bool needsQuotes(QByteArrayView argument)
 
 } // namespace
 
+QByteArrayView memoPartOfFile(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.first(nul);
+}
+
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
 {
     constexpr qsizetype PieceLength = qsizetype(64) * 1024;
 
-    const qsizetype nul = bytes.indexOf('\0');
-    if (nul >= 0)
-        bytes = bytes.first(nul);
+    bytes = memoPartOfFile(bytes);
 
-    // Room for a piece and the CR LF that a last byte may add.
-    QString piece(PieceLength + 2, Qt::Uninitialized);
+    // Room for a piece and what one step past its end may add: seven characters and a CR LF.
+    QString piece(PieceLength + 9, Qt::Uninitialized);
     QChar* const start = piece.data();
     QChar* out = start;
     const char* in = bytes.data();
     const char* const end = in + bytes.size();
     while (in != end) {
-        const char c = *in++;
-        if (c == '\r' || c == '\n') {
-            *out++ = u'\r';
-            *out++ = u'\n';
-            if (c == '\r' && in != end && *in == '\n')
-                ++in;
-        } else {
+        // Eight ASCII bytes without a break at a time, as long as they fit; else byte by byte up
+        // to the next break, eight bytes at most.
+        if (end - in >= 8 && start + PieceLength - out >= 8 &&
+            platform::ansi::detail::plainAscii(in)) {
+            platform::ansi::detail::widenEight(in, out);
+            in += 8;
+            out += 8;
+            continue;
+        }
+        for (const char* const slowEnd = in + std::min<qsizetype>(8, end - in); in != slowEnd;) {
+            const char c = *in++;
+            if (c == '\r' || c == '\n') {
+                *out++ = u'\r';
+                *out++ = u'\n';
+                if (c == '\r' && in != end && *in == '\n')
+                    ++in;
+                break;
+            }
             *out++ = QChar(platform::ansi::toUnicode(c));
         }
         if (out - start >= PieceLength) {
@@ -100,7 +119,12 @@ QByteArray fileBytesFromMemo(QStringView text)
 
 void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece)
 {
-    bytes += platform::ansi::fromUnicode(piece);
+    // Encoded in place, the buffer growing by doubling: a file of many pieces is copied once.
+    const qsizetype at = bytes.size();
+    if (bytes.capacity() < at + piece.size())
+        bytes.reserve(std::max(at + piece.size(), 2 * bytes.capacity()));
+    bytes.resize(at + piece.size());
+    platform::ansi::fromUnicode(piece, bytes.data() + at);
 }
 
 namespace {

@@ -22,6 +22,10 @@ QString memoTextFromFile(QByteArrayView bytes);
 // and so never holds the whole text twice.
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take);
 
+// The part of a file that the memo shows, its bytes before the first NUL: a memo's loader reads
+// them by the same break rules (TFlatMemo::Loader::appendAnsi) with no text in between.
+QByteArrayView memoPartOfFile(QByteArrayView bytes);
+
 // The file's bytes for the memo's text, nothing added or removed.
 QByteArray fileBytesFromMemo(QStringView text);
 // The same for a text that comes in pieces: appends the bytes of the next one.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -54,11 +55,15 @@ void installTranslations(QTranslator& program, QTranslator& qt)
 
 QIcon applicationIcon()
 {
-    // The build puts exactly the listed sizes there; each file's size is read from the file.
+    // The build puts exactly the listed sizes there; each file's size is read from its header.
+    // Given its size, the icon decodes a file only when that size is drawn: decoding all of them
+    // took a tenth of the start-up.
     QIcon icon;
     const QDir icons(QStringLiteral(":/icons"));
-    for (const QString& name : icons.entryList({QStringLiteral("*.png")}, QDir::Files))
-        icon.addFile(icons.filePath(name));
+    for (const QString& name : icons.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+        const QString file = icons.filePath(name);
+        icon.addFile(file, QImageReader(file).size());
+    }
     return icon;
 }
 

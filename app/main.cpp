@@ -35,6 +35,8 @@ Tmain_form::~Tmain_form() = default;
 void Tmain_form::createComponents()
 {
     m_passwordList = &m_passwords->list();
+    // Every row is one line high: the view need not ask each of a million rows for its size.
+    ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);
 
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {

@@ -37,12 +37,8 @@ bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
     WindowQuestions questions(WindowQuestions::Command::SaveText);
-    const platform::WriteOutcome outcome = m_access.save(fileName, questions, [this] {
-        QByteArray bytes;
-        flatmemo->readText(
-            [&bytes](QStringView piece) { pfw::access::appendFileBytesFromMemo(bytes, piece); });
-        return bytes;
-    });
+    const platform::WriteOutcome outcome =
+        m_access.save(fileName, questions, [this] { return flatmemo->ansiText(); });
     return reportOutcome(outcome, fileName, m_access.record());
 }
 
@@ -86,11 +82,12 @@ void Tmain_form::SpeedButton2Click()
         tellIfMayBeStale(open_access->FileName(),
                          m_access.record().mayBeStale(open_access->FileName()));
         platform::TFlatMemo::Loader loader(*flatmemo);
-        qint64 done = 0;
-        pfw::access::memoTextFromFile(bytes, [&](QStringView piece) {
-            loader.append(piece);
-            busy.progress(done += piece.size(), bytes.size());
-        });
+        const QByteArrayView shown = pfw::access::memoPartOfFile(bytes);
+        constexpr qsizetype Piece = qsizetype(1) << 20;
+        for (qsizetype done = 0; done < shown.size(); done += Piece) {
+            loader.appendAnsi(shown.sliced(done, std::min(Piece, shown.size() - done)));
+            busy.progress(std::min(done + Piece, shown.size()), shown.size());
+        }
     } catch (...) {
         // Read but not taken in: the emptied memo must not stand in for the file in a save.
         if (read)

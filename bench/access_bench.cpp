@@ -1,12 +1,9 @@
 // The access editor on large files: the text's way into the memo and out again, each against a
-// one-pass copy of the same bytes, and the whole window sequence (open, Ctrl+End, one typed
-// character, save) against vim doing the same to a copy of the file. The window sequence runs in
-// a child process of its own, so that its peak memory is its own.
+// one-pass copy of the same bytes, and the window's own way from bytes and back. The window's whole
+// sequence against vim is in window_bench.cpp.
 
 #include "AccessText.h"
-#include "Dialogs.h"
 #include "FileIO.h"
-#include "main.h"
 #include "TFlatMemo.h"
 
 #include <benchmark/benchmark.h>
@@ -14,15 +11,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <string>
+#include <cstdlib>
 
 namespace {
 
@@ -65,18 +56,6 @@ QString accessFile(qint64 size)
     return name;
 }
 
-long kibibytesOf(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0)
-            return std::stol(line.substr(length + 1));
-    }
-    return 0;
-}
-
 // The yardstick: the same bytes copied once, each page touched.
 double secondsOfOneCopy(const QByteArray& bytes)
 {
@@ -95,6 +74,12 @@ struct ShownMemo
         memo.resize(329, 281);
         memo.show();
         QApplication::processEvents();
+    }
+    // As the window loads: the file's bytes straight into the memo.
+    void loadBytes(const QByteArray& bytes)
+    {
+        platform::TFlatMemo::Loader loader(memo);
+        loader.appendAnsi(pfw::access::memoPartOfFile(bytes));
     }
     void load(const QByteArray& bytes)
     {
@@ -123,6 +108,30 @@ void ConvertIn(benchmark::State& state)
     state.counters["per_copy"] = convert / copy;
 }
 
+// The window's own way: the file's bytes into the memo, and the memo's bytes out, one pass each.
+void BytesInOut(benchmark::State& state)
+{
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
+    ShownMemo shown;
+    double in = 0, out = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        shown.loadBytes(bytes);
+        QApplication::processEvents();
+        in += double(timer.nsecsElapsed()) / 1e9;
+        timer.restart();
+        const QByteArray saved = shown.memo.ansiText();
+        out += double(timer.nsecsElapsed()) / 1e9;
+        state.PauseTiming();
+        if (saved != bytes)
+            state.SkipWithError("the bytes did not come back");
+        state.ResumeTiming();
+    }
+    state.counters["in_ms"] = in * 1e3 / double(state.iterations());
+    state.counters["out_ms"] = out * 1e3 / double(state.iterations());
+}
+
 void ConvertOut(benchmark::State& state)
 {
     const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
@@ -147,153 +156,17 @@ void ConvertOut(benchmark::State& state)
     state.counters["per_copy"] = convert / copy;
 }
 
-// Answers the open dialog with one file and nothing else.
-class PickingDialogs final : public platform::DialogSeam
-{
-public:
-    explicit PickingDialogs(QString file) : m_file(std::move(file)) {}
-    bool failed = false;
-
-    void messageBox(const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        failed = true;
-    }
-    platform::ModalResult confirmationBox(const QString&, const QString&,
-                                          platform::ModalResult) override
-    {
-        return platform::ModalResult::No;
-    }
-    void errorBox(const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-        failed = true;
-    }
-    std::optional<QString> openFile(const platform::OpenFileRequest&) override { return m_file; }
-    std::optional<QString> passwordQuestion(const QString&, const QString&) override
-    {
-        failed = true;
-        return std::nullopt;
-    }
-    void refusalHint(QWidget*, const QString&) override {}
-
-private:
-    QString m_file;
-};
-
-void settle()
-{
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-}
-
-// In the child: the window's sequence on `file`; prints seconds and the peak resident memory it
-// added, in bytes.
-int windowSequence(const QString& file)
-{
-    PickingDialogs dialogs(file);
-    platform::installDialogs(&dialogs);
-    Tmain_form window;
-    window.show();
-    window.accessbuttonClick();
-    settle();
-    const long before = kibibytesOf("VmRSS:");
-
-    QElapsedTimer timer;
-    timer.start();
-    window.SpeedButton2Click();
-    settle();
-    window.flatmemo->setFocus();
-    QTest::keyClick(window.flatmemo, Qt::Key_End, Qt::ControlModifier);
-    settle();
-    QTest::keyClick(window.flatmemo, Qt::Key_X);
-    settle();
-    window.SpeedButton3Click();
-    settle();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-
-    const long peak = kibibytesOf("VmHWM:");
-    std::printf("%f %ld\n", seconds, (peak - before) * 1024);
-    platform::installDialogs(nullptr);
-    return dialogs.failed ? 1 : 0;
-}
-
-double secondsOf(const QString& program, const QStringList& arguments)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitCode() != 0)
-        return -1;
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-QString self;
-
-void WindowSequenceAgainstVim(benchmark::State& state)
-{
-    const qint64 size = state.range(0) * MiB / 2;
-    const QString original = accessFile(size);
-    const QString copy = scratch().filePath(QStringLiteral("edited"));
-    double window = 0, vim = 0, peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(copy);
-        QFile::copy(original, copy);
-        state.ResumeTiming();
-
-        QProcess child;
-        child.start(self, {QStringLiteral("--window-sequence"), copy});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            state.SkipWithError("the window sequence failed");
-            return;
-        }
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        window += figures.value(0).toDouble();
-        peak = std::max(peak, figures.value(1).toDouble());
-
-        state.PauseTiming();
-        QFile::remove(copy);
-        QFile::copy(original, copy);
-        const double seconds =
-            secondsOf(QStringLiteral("vim"), {"-u", "NONE", "-i", "NONE", "-N", "-n", "-es", "-c",
-                                              "normal! G$ax", "-c", "wq", copy});
-        if (seconds < 0) {
-            state.SkipWithError("vim failed (apt-get install vim-nox)");
-            return;
-        }
-        vim += seconds;
-        state.ResumeTiming();
-    }
-    const double n = double(state.iterations());
-    state.counters["window_s"] = window / n;
-    state.counters["vim_s"] = vim / n;
-    state.counters["per_vim"] = window / vim;
-    state.counters["peak_per_file_byte"] = peak / double(size);
-}
-
 } // namespace
 
 // Sizes in half mebibytes: 7.5, 15, 30 and 60 MiB.
 BENCHMARK(ConvertIn)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowSequenceAgainstVim)
-    ->Arg(15)
-    ->Arg(30)
-    ->Arg(60)
-    ->Arg(120)
-    ->Iterations(3)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BytesInOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--window-sequence") == 0)
-        return windowSequence(QString::fromLocal8Bit(argv[2]));
-    self = QApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,10 +1,11 @@
 // The password list on large files: open, the add path, the save, and peak memory, with the peers
 // in the same run (GNU sort -f, htpasswd -bd on a copy, dd with fsync).
 //
-// The window cannot be driven from here: each benchmark runs the model operations that the
-// window's command runs, in the same order.
+// Each benchmark runs the model operations that the window's command runs, in the same order; the
+// window's own sequences are in window_bench.cpp.
 
 #include "FileIO.h"
+#include "GeneratedFiles.h"
 #include "PasswordEdit.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
@@ -20,44 +21,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
-#include <random>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const char Alphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-QTemporaryDir& scratch()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A file of n lines "name:hash" in random order, about 24 bytes a line; made once per size.
-QString passwordFile(int n)
-{
-    const QString name = scratch().filePath(QStringLiteral("htpasswd-%1").arg(n));
-    if (QFile::exists(name))
-        return name;
-    std::mt19937 random{unsigned(n)};
-    std::uniform_int_distribution<int> nameLength(5, 12);
-    std::uniform_int_distribution<int> letter(0, 25);
-    std::uniform_int_distribution<int> hashChar(0, 63);
-    std::ofstream out(name.toStdString(), std::ios::binary);
-    for (int i = 0; i < n; ++i) {
-        std::string line;
-        const int length = nameLength(random);
-        for (int c = 0; c < length; ++c)
-            line += char((c == 0 && i % 3 == 0 ? 'A' : 'a') + letter(random));
-        line += ':';
-        for (int c = 0; c < 13; ++c)
-            line += Alphabet[hashChar(random)];
-        line += "\r\n";
-        out << line;
-    }
-    return name;
-}
+using bench::passwordFile;
+using bench::scratch;
 
 std::string quoted(const QString& file)
 {

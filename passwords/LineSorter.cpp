@@ -43,13 +43,13 @@ public:
 
     QByteArrayView line(uint32_t i) const
     {
-        return m_text.sliced(m_lines[i].offset, m_lines[i].size);
+        return m_text.sliced(m_lines[i].offset(), m_lines[i].size());
     }
 
     // Ranked lines by their ranks alone: no ICU call, no key but the prefix.
     void sortRanked(std::vector<Item>& items) const
     {
-        std::sort(items.begin(), items.end(), [this](const Item& a, const Item& b) {
+        const auto before = [this](const Item& a, const Item& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
             // Equal prefixes ending in a zero rank are equal lines shorter than eight bytes.
@@ -58,7 +58,45 @@ public:
                     ? 0
                     : m_collator.compareRanked(line(a.index).sliced(8), line(b.index).sliced(8));
             return order != 0 ? order < 0 : a.index < b.index;
-        });
+        };
+        radixSort(items.data(), items.data() + items.size(), 0, before);
+    }
+
+    // Distributes the items by the prefix's bytes, highest first, in place (no second array,
+    // which would raise the load's peak), and sorts what is left of a bucket by `before`. A third
+    // of a load's time went into the comparisons of a plain sort.
+    template <typename Before>
+    static void radixSort(Item* const begin, Item* const end, int byte, const Before& before)
+    {
+        constexpr std::ptrdiff_t Small = 64;
+        if (end - begin <= Small || byte == 8) {
+            std::sort(begin, end, before);
+            return;
+        }
+        const int shift = 56 - 8 * byte;
+        const auto digit = [shift](const Item& item) { return (item.prefix >> shift) & 0xff; };
+        std::size_t count[256] = {};
+        for (const Item* p = begin; p != end; ++p)
+            ++count[digit(*p)];
+        std::size_t start[257];
+        std::size_t next[256];
+        start[0] = 0;
+        for (int d = 0; d < 256; ++d) {
+            start[d + 1] = start[d] + count[d];
+            next[d] = start[d];
+        }
+        for (int d = 0; d < 256; ++d) {
+            while (next[d] < start[d + 1]) {
+                Item item = begin[next[d]];
+                for (auto home = digit(item); home != std::uint64_t(d); home = digit(item))
+                    std::swap(item, begin[next[home]++]);
+                begin[next[d]++] = item;
+            }
+        }
+        for (int d = 0; d < 256; ++d) {
+            if (count[d] > 1)
+                radixSort(begin + start[d], begin + start[d + 1], byte + 1, before);
+        }
     }
 
     // Any lines by ICU's sort keys, made once per line and dropped when the order is known.

@@ -5,15 +5,6 @@
 
 namespace passwords {
 
-namespace {
-
-bool isUsersLine(QByteArrayView line, QByteArrayView name)
-{
-    return line.indexOf(':') >= 0 && entryName(line) == name;
-}
-
-} // namespace
-
 int PasswordEdit::applyTo(PasswordList& list, int hint) const
 {
     int removed = -1;
@@ -31,7 +22,7 @@ int PasswordEdit::applyTo(PasswordList& list, int hint) const
     }
     if (replacedUser) {
         for (int i = list.count() - 1; i >= 0; --i) {
-            if (isUsersLine(list.line(i), *replacedUser))
+            if (list.isUsersLine(i, *replacedUser))
                 list.removeAt(i);
         }
     }
@@ -42,11 +33,7 @@ int PasswordEdit::applyTo(PasswordList& list, int hint) const
 
 bool holdsUser(const PasswordList& list, QByteArrayView name)
 {
-    for (int i = 0; i < list.count(); ++i) {
-        if (isUsersLine(list.line(i), name))
-            return true;
-    }
-    return false;
+    return list.holdsUser(name);
 }
 
 } // namespace passwords

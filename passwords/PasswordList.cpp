@@ -19,30 +19,55 @@ QByteArray PasswordList::line(int index) const
     return view(m_lines.at(std::size_t(index))).toByteArray();
 }
 
+const LineCollator& PasswordList::collator()
+{
+    if (!m_collator)
+        m_collator.emplace();
+    return *m_collator;
+}
+
 int PasswordList::add(QByteArrayView line)
 {
+    const LineCollator& order = collator();
     const auto place = std::upper_bound(m_lines.begin(), m_lines.end(), line,
-                                        [this](QByteArrayView value, const Span& span) {
-                                            return m_collator.compare(value, view(span)) < 0;
+                                        [&](QByteArrayView value, const Span& span) {
+                                            return order.compare(value, view(span)) < 0;
                                         });
-    const int row = int(place - m_lines.begin());
-    const Span span{m_bytes.size() + m_added.size(), line.size()};
+    const auto row = std::size_t(place - m_lines.begin());
+    const qsizetype offset = row < m_lines.size() ? m_lines[row].offset() : m_bytes.size();
     const bool breakFree = !line.contains('\r') && !line.contains('\n') && !line.contains('\0');
-    beginInsertRows({}, row, row);
-    m_added.append(line);
-    m_lines.insert(m_lines.begin() + row, span);
+    // Whatever can fail comes first, so that a failure leaves the list as it was. The index grows
+    // by a little at a time: a reload keeps it, and each add would otherwise copy all of it.
+    if (m_lines.size() == m_lines.capacity())
+        m_lines.reserve(m_lines.size() + std::max<std::size_t>(64, m_lines.size() / 32));
+    QByteArray entry;
+    entry.reserve(line.size() + 2);
+    entry.append(line).append("\r\n");
+    m_bytes.insert(offset, entry);
+    shiftFrom(row, entry.size());
+    beginInsertRows({}, int(row), int(row));
+    m_lines.insert(m_lines.begin() + qsizetype(row), Span{offset, line.size()});
     m_breakFree = m_breakFree && breakFree;
-    m_joined = false;
     endInsertRows();
-    return row;
+    return int(row);
 }
 
 void PasswordList::removeAt(int index)
 {
+    const Span span = m_lines.at(std::size_t(index));
+    // A buffer shared with a text() still in use is copied here, before anything changes.
+    m_bytes.data();
     beginRemoveRows({}, index, index);
+    m_bytes.remove(span.offset(), span.size() + 2);
     m_lines.erase(m_lines.begin() + index);
-    m_joined = false;
+    shiftFrom(std::size_t(index), -(span.size() + 2));
     endRemoveRows();
+}
+
+void PasswordList::shiftFrom(std::size_t from, qsizetype distance)
+{
+    for (std::size_t i = from; i < m_lines.size(); ++i)
+        m_lines[i].setOffset(m_lines[i].offset() + distance);
 }
 
 void PasswordList::clear()
@@ -50,52 +75,32 @@ void PasswordList::clear()
     beginResetModel();
     m_lines = std::vector<Span>();
     m_bytes.clear();
-    m_added.clear();
     m_breakFree = true;
-    m_joined = true;
     endResetModel();
 }
 
 bool PasswordList::isOwnText(QByteArrayView text) const
 {
-    if (!m_breakFree)
-        return false;
-    if (m_joined)
-        return text == QByteArrayView(m_bytes);
-    qsizetype total = 0;
-    for (const Span& span : m_lines)
-        total += span.size + 2;
-    if (total != text.size())
-        return false;
-    const char* bytes = text.data();
-    for (const Span& span : m_lines) {
-        if ((span.size > 0 && std::memcmp(bytes, view(span).data(), std::size_t(span.size)) != 0) ||
-            bytes[span.size] != '\r' || bytes[span.size + 1] != '\n')
-            return false;
-        bytes += span.size + 2;
-    }
-    return true;
+    return m_breakFree && text == QByteArrayView(m_bytes);
 }
 
 void PasswordList::pointInto(QByteArray joined)
 {
     qsizetype offset = 0;
     for (Span& span : m_lines) {
-        span.offset = offset;
-        offset += span.size + 2;
+        span.setOffset(offset);
+        offset += span.size() + 2;
     }
     m_bytes = std::move(joined);
-    m_added = QByteArray();
-    m_joined = true;
 }
 
 void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
-        // The same lines in the same order: only their places move to the new buffer, which
-        // holds no removed lines. The reset still ends the selection, as every load does.
+        // The same lines in the same order: the list stays as it is, and the file's bytes go.
+        // The reset still ends the selection, as every load does.
+        text = QByteArray();
         beginResetModel();
-        pointInto(std::move(text));
         endResetModel();
         return;
     }
@@ -104,17 +109,16 @@ void PasswordList::setText(QByteArray text)
     // so the first adds do not move the index.
     std::vector<Span> lines;
     lines.reserve(std::size_t(countLines(text)) + 64);
-    forEachLine(text, [&lines](qsizetype offset, qsizetype size) {
-        lines.push_back({offset, size});
-    });
+    forEachLine(text,
+                [&lines](qsizetype offset, qsizetype size) { lines.emplace_back(offset, size); });
     platform::stillWorking();
-    sortLines(m_collator, text, lines);
+    sortLines(collator(), text, lines);
     platform::stillWorking();
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
     QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {
         const Span& span = lines[std::size_t(i)];
-        return QByteArrayView(text).sliced(span.offset, span.size);
+        return QByteArrayView(text).sliced(span.offset(), span.size());
     });
     text = QByteArray();
     beginResetModel();
@@ -126,10 +130,37 @@ void PasswordList::setText(QByteArray text)
 
 QByteArray PasswordList::text() const
 {
-    if (m_joined)
-        return m_bytes;
-    return joinLines(qsizetype(m_lines.size()),
-                     [this](qsizetype i) { return view(m_lines[std::size_t(i)]); });
+    return m_bytes;
+}
+
+bool PasswordList::isUsersLine(int index, QByteArrayView name) const
+{
+    // The first ':' ends the name, so a name that holds one is nobody's.
+    const QByteArrayView line = view(m_lines[std::size_t(index)]);
+    return line.size() > name.size() && line[name.size()] == ':' && !name.contains(':') &&
+           line.startsWith(name);
+}
+
+bool PasswordList::holdsUser(QByteArrayView name) const
+{
+    if (name.contains(':'))
+        return false;
+    const qsizetype length = name.size();
+    for (const Span& span : m_lines) {
+        if (span.size() > length) {
+            const char* line = view(span).data();
+            if (line[length] == ':' && std::memcmp(line, name.data(), std::size_t(length)) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+QModelIndex PasswordList::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || column != 0 || row < 0 || row >= count())
+        return {};
+    return createIndex(row, column);
 }
 
 int PasswordList::rowCount(const QModelIndex& parent) const
@@ -145,7 +176,7 @@ QVariant PasswordList::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return platform::ansi::toUnicode(
             view(m_lines[std::size_t(index.row())])
-                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size)));
+                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size())));
     case Qt::SizeHintRole:
         return QSize(0, ItemHeight);
     default:

@@ -7,14 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace passwords {
 
 // The password list: 8-bit lines kept in collation order, as the list control shows them. A load
 // sorts once; an add goes to its sorted place; lines that compare equal keep the order in which
-// they came. Lines are held whole, whatever their length, in one byte buffer with an index; a load
-// lays them out in list order, each with its CR LF, so that a save writes that buffer as it is.
+// they came. Lines are held whole, whatever their length, in one byte buffer with an index, laid
+// out in list order, each with its CR LF, so that a save writes that buffer as it is: an add or a
+// delete moves the bytes behind its place rather than have the save copy the whole list.
 class PasswordList : public QAbstractListModel
 {
     Q_OBJECT
@@ -40,6 +42,16 @@ public:
     // The lines in list order, each followed by CR LF.
     QByteArray text() const;
 
+    // Whether line `index` belongs to the user of that name: its name, up to the first ':', is
+    // name; a line without ':' belongs to nobody.
+    bool isUsersLine(int index, QByteArrayView name) const;
+    // Whether any line does. Every add asks this once, just after the reload of the file, so a
+    // scan of the bytes in place beats an index that each reload would have to build anew.
+    bool holdsUser(QByteArrayView name) const;
+
+    // Without the base's two virtual calls: a list view asks for an index of every row when it
+    // lays out.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -48,22 +60,21 @@ private:
 
     QByteArrayView view(const Span& span) const
     {
-        if (span.offset < m_bytes.size())
-            return QByteArrayView(m_bytes).sliced(span.offset, span.size);
-        return QByteArrayView(m_added).sliced(span.offset - m_bytes.size(), span.size);
+        return QByteArrayView(m_bytes).sliced(span.offset(), span.size());
     }
     bool isOwnText(QByteArrayView text) const;
     // Takes joined as the buffer of the lines, which it holds in list order, each with CR LF.
     void pointInto(QByteArray joined);
+    // Moves the places of the lines from `from` on by `distance` bytes.
+    void shiftFrom(std::size_t from, qsizetype distance);
 
-    LineCollator m_collator;
-    // The loaded lines, and apart from them the bytes of every added line, so that an add never
-    // moves the text. Offsets past m_bytes are in m_added.
-    QByteArray m_bytes;
-    QByteArray m_added;
+    // Made by the first load or add: opening ICU's collator and ranking its bytes took a fifth
+    // of the program's start-up.
+    const LineCollator& collator();
+    std::optional<LineCollator> m_collator;
+    QByteArray m_bytes;        // text(): the lines in list order, each with its CR LF
     std::vector<Span> m_lines; // in list order
     bool m_breakFree = true;   // no line holds a CR, LF or NUL, so text() splits into the lines
-    bool m_joined = true;      // m_bytes is text(): nothing added or removed since the load
 };
 
 } // namespace passwords

@@ -11,6 +11,8 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -19,11 +21,28 @@ namespace {
 // A paragraph of the document holds up to this many of the text's lines, joined by line
 // separators: a document with a block per line costs microseconds and hundreds of bytes per line,
 // and a file of millions of lines would take seconds to load. A paragraph is laid out whole when
-// it shows, so it also stops growing once it holds this many characters.
-constexpr int LinesPerBlock = 64;
-constexpr qsizetype CharsPerBlock = 4096;
+// it shows, and again with every key typed into it, so it also stops growing once it holds this
+// many characters. Measured on 60 MiB: 64 lines a paragraph cost a quarter more to load and save
+// than 256; 1024 lines made a key in the middle take 7 ms instead of 1.6.
+constexpr int LinesPerBlock = 256;
+constexpr qsizetype CharsPerBlock = 8192;
 // Characters handed to the document at a time.
 constexpr qsizetype PieceLength = qsizetype(64) * 1024;
+
+// 0x8000 in each 16-bit lane of x that is zero, nothing elsewhere.
+uint64_t zeroLanes(uint64_t x)
+{
+    constexpr uint64_t low15 = 0x7fff7fff7fff7fff;
+    return ~(((x & low15) + low15) | x | low15);
+}
+
+// Whether one of the four characters at p is c.
+bool holds(const QChar* p, char16_t c)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return zeroLanes(word ^ (0x0001000100010001 * c)) != 0;
+}
 
 } // namespace
 
@@ -72,24 +91,97 @@ QString TFlatMemo::Text() const
 
 void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
 {
-    // A block's text, not toPlainText(): the latter turns a no-break space into a blank.
-    QString piece;
+    // A block's text, not toPlainText(): the latter turns a no-break space into a blank. Blocks
+    // are gathered into pieces of about PieceLength characters.
+    QString piece(PieceLength, Qt::Uninitialized);
+    qsizetype used = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QString line = block.text();
-        piece.resize(0);
-        piece.reserve(line.size() + line.size() / 8 + 2);
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i] == QChar::LineSeparator) {
-                piece.append(QStringView(line).sliced(from, i - from)).append(u"\r\n");
-                from = i + 1;
+        // Each line separator becomes CR LF, and so does the paragraph's end.
+        const qsizetype most = used + 2 * line.size() + 2;
+        if (most > piece.size())
+            piece.resize(std::max(most, 2 * piece.size()));
+        QChar* const start = piece.data();
+        QChar* out = start + used;
+        const QChar* c = line.constData();
+        const QChar* const end = c + line.size();
+        while (c != end) {
+            const QChar* run = c;
+            while (end - c >= 4 && !holds(c, QChar::LineSeparator))
+                c += 4;
+            while (c != end && *c != QChar::LineSeparator)
+                ++c;
+            std::memcpy(static_cast<void*>(out), run, std::size_t(c - run) * sizeof(QChar));
+            out += c - run;
+            if (c != end) {
+                *out++ = u'\r';
+                *out++ = u'\n';
+                ++c;
             }
         }
-        piece.append(QStringView(line).sliced(from));
-        if (block.next().isValid())
-            piece.append(u"\r\n");
-        take(piece);
+        if (block.next().isValid()) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        }
+        used = out - start;
+        if (used >= PieceLength) {
+            take(QStringView(start, used));
+            used = 0;
+        }
     }
+    if (used > 0)
+        take(QStringView(piece.constData(), used));
+}
+
+QByteArray TFlatMemo::ansiText() const
+{
+    const auto put = [](QChar c, char* out) {
+        if (c.unicode() < 0x80) {
+            *out = char(c.unicode());
+            return out + 1;
+        }
+        if (c == QChar::LineSeparator) {
+            out[0] = '\r';
+            out[1] = '\n';
+            return out + 2;
+        }
+        return ansi::fromUnicode(QStringView(&c, 1), out);
+    };
+    QByteArray bytes;
+    qsizetype used = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        // Each line separator becomes CR LF, and so does each paragraph's end but the last.
+        const qsizetype most = used + 2 * line.size() + 2;
+        if (most > bytes.capacity())
+            bytes.reserve(std::max(most, 2 * bytes.capacity()));
+        bytes.resize(most);
+        char* const start = bytes.data();
+        char* out = start + used;
+        const QChar* c = line.constData();
+        const QChar* const end = c + line.size();
+        // Four ASCII characters at a time; a group with anything else goes one by one.
+        for (; end - c >= 4; c += 4) {
+            uint64_t word;
+            std::memcpy(&word, c, 8);
+            if ((word & 0xff80ff80ff80ff80) == 0) {
+                ansi::detail::narrowFour(c, out);
+                out += 4;
+            } else {
+                for (int i = 0; i < 4; ++i)
+                    out = put(c[i], out);
+            }
+        }
+        for (; c != end; ++c)
+            out = put(*c, out);
+        if (block.next().isValid()) {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        used = out - start;
+    }
+    bytes.resize(used);
+    return bytes;
 }
 
 void TFlatMemo::setText(const QString& text)
@@ -104,7 +196,7 @@ TFlatMemo::Loader::Loader(TFlatMemo& memo) : m_memo(memo)
     memo.document()->setUndoRedoEnabled(false);
     m_cursor = QTextCursor(memo.document());
     m_cursor.beginEditBlock();
-    m_pending.reserve(PieceLength + 1);
+    m_pending.resize(PieceLength);
 }
 
 TFlatMemo::Loader::~Loader()
@@ -122,46 +214,83 @@ void TFlatMemo::Loader::append(QStringView piece)
     const QChar* c = piece.data();
     const QChar* const end = c + piece.size();
     while (c != end) {
+        // A line's characters go over in one run, as far as the pending piece has room.
+        const QChar* const stop = c + std::min<qsizetype>(end - c, PieceLength - m_used);
         const QChar* run = c;
-        const QChar* const runEnd = c + std::min<qsizetype>(end - c, PieceLength);
-        while (c != runEnd && *c != u'\r' && *c != u'\n')
+        while (c != stop && *c != u'\r' && *c != u'\n')
             ++c;
         if (c != run) {
-            m_pending.append(run, c - run);
+            std::memcpy(static_cast<void*>(m_pending.data() + m_used), run,
+                        std::size_t(c - run) * sizeof(QChar));
+            m_used += c - run;
             m_charsInBlock += c - run;
             m_afterCr = false;
-            if (m_pending.size() >= PieceLength)
-                flush();
         }
-        if (c == end)
-            break;
-        if (*c != u'\r' && *c != u'\n')
-            continue;
-        const bool lf = *c == u'\n';
-        ++c;
-        if (lf && m_afterCr) {
-            m_afterCr = false;
-            continue;
-        }
-        m_afterCr = !lf;
-        if (++m_linesInBlock < LinesPerBlock && m_charsInBlock < CharsPerBlock) {
-            m_pending.append(QChar::LineSeparator);
-        } else {
-            m_pending.append(QChar::ParagraphSeparator);
-            m_linesInBlock = 0;
-            m_charsInBlock = 0;
-        }
-        if (m_pending.size() >= PieceLength)
+        if (c != stop)
+            lineBreak(*c++ == u'\n');
+        if (m_used >= PieceLength)
             flush();
+    }
+}
+
+void TFlatMemo::Loader::appendAnsi(QByteArrayView piece)
+{
+    const char* c = piece.data();
+    const char* const end = c + piece.size();
+    while (c != end) {
+        // Eight ASCII bytes without a break at a time, as far as the pending piece has room;
+        // else byte by byte up to the next break, eight bytes at most.
+        if (end - c >= 8 && PieceLength - m_used >= 8 && ansi::detail::plainAscii(c)) {
+            ansi::detail::widenEight(c, m_pending.data() + m_used);
+            m_used += 8;
+            m_charsInBlock += 8;
+            m_afterCr = false;
+            c += 8;
+        } else {
+            QChar* const pending = m_pending.data();
+            for (const char* const stop =
+                     c + std::min<qsizetype>({8, end - c, PieceLength - m_used});
+                 c != stop;) {
+                const char b = *c++;
+                if (b == '\r' || b == '\n') {
+                    lineBreak(b == '\n');
+                    break;
+                }
+                pending[m_used++] = QChar(ansi::toUnicode(b));
+                ++m_charsInBlock;
+                m_afterCr = false;
+            }
+        }
+        if (m_used >= PieceLength)
+            flush();
+    }
+}
+
+// A CR, or an LF, read: an LF right after a CR ends no further line.
+void TFlatMemo::Loader::lineBreak(bool lf)
+{
+    if (lf && m_afterCr) {
+        m_afterCr = false;
+        return;
+    }
+    m_afterCr = !lf;
+    if (++m_linesInBlock < LinesPerBlock && m_charsInBlock < CharsPerBlock) {
+        m_pending[m_used++] = QChar::LineSeparator;
+    } else {
+        m_pending[m_used++] = QChar::ParagraphSeparator;
+        m_linesInBlock = 0;
+        m_charsInBlock = 0;
     }
 }
 
 void TFlatMemo::Loader::flush()
 {
-    if (m_pending.isEmpty())
+    if (m_used == 0)
         return;
+    m_pending.truncate(m_used);
     m_cursor.insertText(m_pending);
-    m_pending.resize(0);
+    m_pending.resize(PieceLength);
+    m_used = 0;
 }
 
 bool TFlatMemo::Modified() const

@@ -40,6 +40,10 @@ public:
     // it as it goes instead of holding a second copy of the whole.
     void readText(const std::function<void(QStringView)>& take) const;
 
+    // The text as Text() gives it, in Windows-1252 bytes (all the memo holds), in one pass over
+    // the document: a save needs no text in between.
+    QByteArray ansiText() const;
+
     // Replaces the text by one that arrives in consecutive pieces, read as setText() reads a whole
     // text (a CR LF may be split between two pieces). The memo shows the new text, with the
     // modified mark clear, once the loader is gone.
@@ -52,13 +56,17 @@ public:
         Loader& operator=(const Loader&) = delete;
 
         void append(QStringView piece);
+        // The same for a piece of Windows-1252 bytes, converted on the way.
+        void appendAnsi(QByteArrayView piece);
 
     private:
+        void lineBreak(bool lf);
         void flush();
 
         TFlatMemo& m_memo;
         QTextCursor m_cursor;
         QString m_pending;
+        qsizetype m_used = 0;
         int m_linesInBlock = 0;
         qsizetype m_charsInBlock = 0;
         bool m_afterCr = false;

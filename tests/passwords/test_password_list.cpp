@@ -37,8 +37,38 @@ TEST(PasswordList, AddGoesToItsSortedPlaceAfterEqualLines)
     EXPECT_EQ(list.add("A:1"), 1);
     EXPECT_EQ(list.add(""), 0);
     EXPECT_EQ(listLines(list), (QList<QByteArray>{"", "a:1", "A:1", "B:2", "c:3"}));
+    EXPECT_EQ(list.text(), "\r\na:1\r\nA:1\r\nB:2\r\nc:3\r\n");
     list.removeAt(2);
     EXPECT_EQ(listLines(list), (QList<QByteArray>{"", "a:1", "B:2", "c:3"}));
+    // The first and the last line, and a text() still held while the list changes.
+    const QByteArray held = list.text();
+    list.removeAt(3);
+    list.removeAt(0);
+    EXPECT_EQ(list.add("zz:9"), 2);
+    EXPECT_EQ(listLines(list), (QList<QByteArray>{"a:1", "B:2", "zz:9"}));
+    EXPECT_EQ(list.text(), "a:1\r\nB:2\r\nzz:9\r\n");
+    EXPECT_EQ(held, "\r\na:1\r\nB:2\r\nc:3\r\n");
+}
+
+TEST(PasswordList, ALineBelongsToTheUserNamedBeforeItsFirstColon)
+{
+    PasswordList list;
+    list.setText("bob:1\r\nbobby:2\r\nann\r\n:3\r\nx:y:4\r\n");
+    const struct
+    {
+        const char* name;
+        bool held;
+    } cases[] = {
+        {"bob", true}, {"bobby", true}, {"bo", false},  {"Bob", false},   {"ann", false},
+        {"", true},    {"x", true},     {"x:y", false}, {"bob:1", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list.holdsUser(c.name), c.held) << c.name;
+        int lines = 0;
+        for (int i = 0; i < list.count(); ++i)
+            lines += list.isUsersLine(i, c.name) ? 1 : 0;
+        EXPECT_EQ(lines, c.held ? 1 : 0) << c.name;
+    }
 }
 
 TEST(PasswordList, DisplaysWindows1252AndAtMost4095Characters)

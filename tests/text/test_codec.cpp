@@ -24,6 +24,23 @@ TEST(AnsiCodec, ShowsWindows1252Characters)
     EXPECT_EQ(ansi::fromUnicode(QStringLiteral("Müller€")), QByteArray("M\xfcller\x80"));
 }
 
+// Long texts go through in runs of ASCII: a character outside ASCII anywhere in a run, or in the
+// tail after the last run, keeps its own byte.
+TEST(AnsiCodec, LongTextsKeepEveryCharacterWhereverItSits)
+{
+    for (qsizetype at = 0; at < 40; ++at) {
+        QByteArray bytes(40, 'a');
+        bytes[at] = '\x80';
+        QString text(40, u'a');
+        text[at] = QChar(0x20AC);
+        EXPECT_EQ(ansi::toUnicode(bytes), text) << at;
+        EXPECT_EQ(ansi::fromUnicode(text), bytes) << at;
+        text[at] = QChar(0x03A9);
+        bytes[at] = '?';
+        EXPECT_EQ(ansi::fromUnicode(text), bytes) << at;
+    }
+}
+
 TEST(AnsiCodec, CharactersOutsideTheCodePageAreDetected)
 {
     EXPECT_FALSE(ansi::canEncode(QStringLiteral("Ω")));

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "AnsiCodec.h"
 #include "TFlatMemo.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,15 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         manyLines += line + (i % 2 ? "\n" : "\r\n");
         manyLinesText += line + "\r\n";
     }
+    // Past the 64 Ki characters the memo takes and gives at a time, with breaks of every kind
+    // falling on the edges of those pieces.
+    QString piecesLines;
+    QString piecesText;
+    for (int i = 0; i < 40'000; ++i) {
+        const QString line = QString(i % 13, u'\u00e4') + QString::number(i);
+        piecesLines += line + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r" : "\r\n");
+        piecesText += line + "\r\n";
+    }
     const QString longLine(10'000, u'x');
     const struct
     {
@@ -73,6 +83,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         {"no-break space and 8-bit characters", QStringLiteral("x\u00a0y\r\n\u20ac\u0081"),
          QStringLiteral("x\u00a0y\r\n\u20ac\u0081")},
         {"a thousand lines", manyLines, manyLinesText},
+        {"several pieces", piecesLines, piecesText},
         {"long lines", longLine + "\n" + longLine + "\r" + longLine,
          longLine + "\r\n" + longLine + "\r\n" + longLine},
     };
@@ -82,6 +93,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         memo.setModified(true);
         memo.setText(c.text);
         EXPECT_EQ(memo.Text(), c.expected);
+        EXPECT_EQ(memo.ansiText(), platform::ansi::fromUnicode(c.expected));
         EXPECT_FALSE(memo.Modified());
 
         // Fed in pieces that split a CR LF, the same text.
@@ -93,6 +105,19 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         EXPECT_EQ(memo.Text(), c.expected);
         EXPECT_FALSE(memo.Modified());
         EXPECT_FALSE(memo.document()->isUndoAvailable());
+
+        // The same as Windows-1252 bytes: whole, and in pieces that split a CR LF.
+        const QByteArray bytes = platform::ansi::fromUnicode(c.text);
+        for (const qsizetype step : {bytes.size() + 1, qsizetype(7)}) {
+            {
+                platform::TFlatMemo::Loader loader(memo);
+                for (qsizetype i = 0; i < bytes.size(); i += step)
+                    loader.appendAnsi(QByteArrayView(bytes).sliced(
+                        i, std::min<qsizetype>(step, bytes.size() - i)));
+            }
+            EXPECT_EQ(memo.Text(), c.expected) << step;
+            EXPECT_FALSE(memo.document()->isUndoAvailable());
+        }
     }
 }
 
