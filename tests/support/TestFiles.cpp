@@ -44,13 +44,13 @@ QStringList entries(const QString& folder)
 
 QList<QByteArray> linesOf(const QByteArray& bytes)
 {
-    QList<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n')) {
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
     }
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
