@@ -40,7 +40,7 @@ WindowQuestions::WindowQuestions(Command command, QString user)
     : m_command(command), m_user(std::move(user))
 {}
 
-QString WindowQuestions::afterChange(Change change) const
+QString WindowQuestions::whatAYesDoes(Change change) const
 {
     const bool removed = change == Change::Removed;
     switch (m_command) {
@@ -70,7 +70,7 @@ bool WindowQuestions::ask(const platform::FileQuestion& question)
         break;
     }
     return confirmed(main_texts::changedSinceLoad(question.fileName, question.status) + u'\n' +
-                         afterChange(question.status.change),
+                         whatAYesDoes(question.status.change),
                      question.defaultYes);
 }
 

@@ -24,7 +24,8 @@ public:
     void written() override;
 
 private:
-    QString afterChange(platform::FileRecord::Change change) const;
+    // The question's second half, after what changed.
+    QString whatAYesDoes(platform::FileRecord::Change change) const;
 
     Command m_command;
     QString m_user;

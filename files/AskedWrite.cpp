@@ -8,15 +8,10 @@
 
 namespace platform {
 
-namespace {
-
-using Change = FileRecord::Change;
-
-} // namespace
-
 WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& asker,
                         const WriteSteps& steps)
 {
+    using Change = FileRecord::Change;
     FileRecord::Status status = record.status(fileName);
     switch (status.change) {
     case Change::None:
@@ -24,19 +19,19 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
     case Change::NotLoaded:
         return WriteOutcome::NotLoaded;
     default: {
-        const bool known = status.change != Change::Unknown;
+        const bool recorded = status.change != Change::Unknown;
         const mode_t type = status.now.exists ? status.now.type : S_IFREG;
         // A folder is no file to replace: the write refuses it without a question.
-        if (!known && type == S_IFDIR)
+        if (!recorded && type == S_IFDIR)
             break;
         // A FIFO or a folder made under the same inode number is another file all the same.
-        if (known && type != S_IFREG)
+        if (recorded && type != S_IFREG)
             status.change = Change::Replaced;
         const bool merges = bool(steps.reload);
         // A yes that would write to another file than the one loaded must be meant.
         const bool sameFile = status.change == Change::Edited || status.change == Change::Removed;
-        const bool defaultYes = known ? merges && sameFile : !status.now.isSymlink;
-        if (!asker.ask({known ? FileQuestion::Kind::ChangedOutside : FileQuestion::Kind::Exists,
+        const bool defaultYes = recorded ? merges && sameFile : !status.now.isSymlink;
+        if (!asker.ask({recorded ? FileQuestion::Kind::ChangedOutside : FileQuestion::Kind::Exists,
                         fileName, status, defaultYes}))
             return WriteOutcome::Declined;
         if (merges && status.change != Change::Removed) {

@@ -499,27 +499,32 @@ bool fileExists(const QString& fileName)
 
 namespace {
 
+// Up to size bytes, 0 at the end of the file. An I/O error is the medium's; any other failure
+// means the file could not be read.
+qsizetype readSome(int fd, char* into, size_t size)
+{
+    for (;;) {
+        const ssize_t count = ::read(fd, into, size);
+        if (count >= 0)
+            return qsizetype(count);
+        if (errno == EINTR)
+            continue;
+        if (errno == EIO)
+            throw EInOutError(errno);
+        throw EReadError();
+    }
+}
+
 // The whole file from a remote file system, whatever size its cached attributes give.
 QByteArray readToEnd(int fd, qint64 maxSize)
 {
     constexpr size_t Piece = size_t(1) << 20;
-    struct Free
-    {
-        void operator()(char* buffer) const { std::free(buffer); }
-    };
-    const std::unique_ptr<char, Free> piece(static_cast<char*>(std::aligned_alloc(4096, Piece)));
+    const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();
     QByteArray bytes;
     for (;;) {
-        const ssize_t count = ::read(fd, piece.get(), Piece);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            if (errno == EIO)
-                throw EInOutError(errno);
-            throw EReadError();
-        }
+        const qsizetype count = readSome(fd, piece.get(), Piece);
         if (count == 0)
             return bytes;
         if (maxSize >= 0 && bytes.size() + count > maxSize)
@@ -540,7 +545,7 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
     const Place place = placeOf(fileName);
-    if (place.error != 0 && place.error != ENOENT && place.error != ENOTDIR)
+    if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
     if (place.error != 0 || !place.exists)
         throw EFOpenError(fileName);
@@ -575,15 +580,9 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         }
         qsizetype done = 0;
         while (done < loaded.bytes.size()) {
-            const ssize_t count = ::read(file.get(), loaded.bytes.data() + done,
-                                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count < 0) {
-                if (errno == EIO)
-                    throw EInOutError(errno);
-                throw EReadError();
-            }
+            const qsizetype count =
+                readSome(file.get(), loaded.bytes.data() + done,
+                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
             if (count == 0)
                 break;
             done += count;
@@ -613,7 +612,7 @@ FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
         // Only a name that means nothing yet is a new file; a folder on the way that may not be
         // searched, a loop of links, a lost connection or an I/O error say why nothing can be
         // written, and a missing folder takes no file.
-        if (place.error == ENOENT || place.error == ENOTDIR)
+        if (detail::missing(place.error))
             throw EFCreateError(fileName);
         throwUnexamined(fileName, place.error);
     }

@@ -58,16 +58,6 @@ void fillIdentity(FileStamp& stamp, const struct stat& st)
     stamp.ctimeNs = nanoseconds(st.st_ctim);
 }
 
-bool missing(int error)
-{
-    return error == ENOENT || error == ENOTDIR;
-}
-
-struct FreeBuffer
-{
-    void operator()(char* buffer) const { std::free(buffer); }
-};
-
 } // namespace
 
 namespace detail {
@@ -83,9 +73,8 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
         st.st_ino != inode)
         return {};
-    // Aligned, as direct I/O wants it; the digest runs over pieces of one size either way.
-    const std::unique_ptr<char, FreeBuffer> piece(
-        static_cast<char*>(std::aligned_alloc(4096, size_t(DigestPiece))));
+    // The digest runs over pieces of one size, however the reads fall.
+    const AlignedBuffer piece = alignedBuffer(size_t(DigestPiece));
     if (!piece)
         return {};
     Digest hash;

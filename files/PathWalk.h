@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -80,5 +83,25 @@ bool isRemoteFileSystem(int fd);
 // Opens the entry without following a link; on a remote file system with the cache bypassed
 // where the system can (stale is set where it cannot).
 int openEntry(const Place& place, int flags, bool* stale = nullptr);
+
+// The walk's error for a name that leads to nothing yet: the entry or a folder on the way is
+// missing.
+inline bool missing(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
+struct FreeAligned
+{
+    void operator()(char* buffer) const { std::free(buffer); }
+};
+using AlignedBuffer = std::unique_ptr<char, FreeAligned>;
+
+// A buffer to read an entry openEntry() opened into: direct I/O wants it aligned to the page.
+// Null when there is no memory; size is a multiple of 4096.
+inline AlignedBuffer alignedBuffer(size_t size)
+{
+    return AlignedBuffer(static_cast<char*>(std::aligned_alloc(4096, size)));
+}
 
 } // namespace platform::detail

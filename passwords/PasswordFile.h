@@ -18,7 +18,7 @@ public:
     using Status = platform::FileRecord::Status;
 
     // Replaces the list by the file's lines. On failure the list is left as it was and the
-    // platform's exception propagates; an existing file that failed to load is not written
+    // file layer's exception propagates; an existing file that failed to load is not written
     // until a load of it succeeds.
     void load(const QString& fileName, PasswordList& list);
 

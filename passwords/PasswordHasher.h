@@ -15,7 +15,7 @@ class PasswordList;
 
 // In the order the add-user panel offers them. DES is what the program always wrote.
 enum class HashMethod { Des, Bcrypt, Bcrypt10, Bcrypt12, Sha512 };
-inline constexpr int HashMethodCount = 5;
+inline constexpr int HashMethodCount = int(HashMethod::Sha512) + 1;
 
 // Why a method made no hash of a password.
 enum class HashRefusal {

@@ -24,7 +24,7 @@ PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& ask
     return {outcome};
 }
 
-PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int hint,
+PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int shownAt,
                                       PasswordAsker& asker)
 {
     int removedAt = -1;
@@ -34,7 +34,8 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         .reload =
             [&] {
                 m_file.load(fileName, m_list);
-                hint = -1;
+                // The shown index means nothing in the file as it is now.
+                shownAt = -1;
             },
         .apply = [&]() -> WriteOutcome {
             // The servers use the first line of a name: a second one would change nothing, so
@@ -47,7 +48,7 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                     edit.replacedUser = user.toByteArray();
                 }
             }
-            removedAt = edit.applyTo(m_list, hint);
+            removedAt = edit.applyTo(m_list, shownAt);
             // Already gone from the file as it is now: there is nothing to write.
             if (removedAt < 0 && edit.removedLine && !edit.addedLine)
                 return WriteOutcome::NothingToWrite;

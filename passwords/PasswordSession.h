@@ -27,8 +27,8 @@ struct PasswordResult
     int removedAt = -1; // a delete's line's index before it went, -1 when it was not found
 };
 
-// The password list and its file, and what the user's commands do to them: each command either
-// ends in a result or puts its questions to the asker first. The file's name is the caller's,
+// The password list and its file, and what the user's commands do to them: a command puts its
+// questions to the asker on the way and ends in a result. The file's name is the caller's,
 // given with each command: the window's open dialog keeps it.
 class PasswordSession
 {
@@ -49,7 +49,7 @@ public:
     PasswordResult save(const QString& fileName, PasswordAsker& asker);
 
 private:
-    PasswordResult write(const QString& fileName, PasswordEdit edit, int hint,
+    PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker);
 
     PasswordList m_list;

@@ -32,15 +32,6 @@ protected:
     void choose(HashMethod method) { window().verfahren->setCurrentIndex(int(method)); }
     HashMethod chosen() { return HashMethod(window().verfahren->currentIndex()); }
 
-    // "&Neuer Benutzer", the fields filled, "Übernehmen".
-    void addUser(const QString& name, const QString& password)
-    {
-        window().neu->click();
-        window().benutzer->setText(name);
-        window().passwort->setText(password);
-        window().ok_button->click();
-    }
-
     // The hash after "name:" in the file; empty when there is no such line, and a failure when
     // there is more than one.
     QByteArray hashOf(const QByteArray& name)

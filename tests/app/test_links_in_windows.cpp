@@ -42,18 +42,6 @@ const struct
 const QByteArray Loaded = "a:1\r\n";
 const QByteArray LoadedAccess = "AuthType Basic\r\n";
 
-QList<QByteArray> linesOf(const QByteArray& bytes)
-{
-    QList<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
 class LinksInWindows : public MainWindowFixture
 {
 protected:
@@ -99,10 +87,7 @@ protected:
         case Place::Add:
             openPasswordFile(name);
             swap();
-            window().neu->click();
-            window().benutzer->setText("neu");
-            window().passwort->setText("geheim");
-            window().ok_button->click();
+            addUser("neu", "geheim");
             break;
         case Place::Delete:
             openPasswordFile(name);
@@ -116,10 +101,8 @@ protected:
             window().speichern->click();
             break;
         case Place::EditorSave:
-            dialogs.pickFile(name);
-            window().SpeedButton2Click();
-            window().flatmemo->moveCursor(QTextCursor::End);
-            QTest::keyClicks(window().flatmemo, "Require valid-user");
+            openAccessFile(name);
+            typeAtEndOfAccessText("Require valid-user");
             swap();
             window().SpeedButton3->click();
             break;
@@ -215,9 +198,7 @@ TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 break;
             case Place::Add:
                 // Into the file as it is now: its lines and the new one.
-                EXPECT_EQ(now.size(), was.size() + 1);
-                for (const QByteArray& line : was)
-                    EXPECT_TRUE(now.contains(line)) << line.toStdString();
+                expectOneLineAdded(now, was);
                 EXPECT_TRUE(after->contains("\r\nneu:") || after->startsWith("neu:"));
                 break;
             case Place::Delete: {

@@ -50,18 +50,6 @@ const OutsideChange changes[] = {
     {"truncated", [](const QString& file, const QString&) { writeBytes(file, ""); }},
 };
 
-QList<QByteArray> linesOf(const QByteArray& bytes)
-{
-    QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 enum class Place { Add, Delete, Save, EditorSave };
 
 class OutsideChanges : public MainWindowFixture
@@ -70,14 +58,6 @@ protected:
     QString file() const { return folder->file(".htpasswd"); }
     QString accessFile() const { return folder->file(".htaccess"); }
     QString elsewhere() const { return folder->file("elsewhere"); }
-
-    void selectUser(const QByteArray& user)
-    {
-        for (int row = 0; row < window().passwordList().count(); ++row) {
-            if (window().passwordList().line(row).startsWith(user + ':'))
-                window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(row, 0));
-        }
-    }
 };
 
 } // namespace
@@ -138,8 +118,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
         const QString target = editor ? accessFile() : file();
         writeBytes(target, Loaded);
         if (editor) {
-            dialogs.pickFile(target);
-            window().SpeedButton2Click();
+            openAccessFile(target);
         } else {
             openPasswordFile(target);
         }
@@ -149,10 +128,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
         dialogs.answerQuestion(" inzwischen ", row.yes ? ModalResult::Yes : ModalResult::No);
         switch (row.place) {
         case Place::Add:
-            window().neu->click();
-            window().benutzer->setText("neu");
-            window().passwort->setText("geheim");
-            window().ok_button->click();
+            addUser("neu", "geheim");
             break;
         case Place::Delete:
             selectUser("dave");
@@ -162,8 +138,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
             window().speichern->click();
             break;
         case Place::EditorSave:
-            window().flatmemo->moveCursor(QTextCursor::End);
-            QTest::keyClicks(window().flatmemo, "Require valid-user");
+            typeAtEndOfAccessText("Require valid-user");
             window().SpeedButton3->click();
             break;
         }
@@ -188,9 +163,7 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
         switch (row.place) {
         case Place::Add:
             // Every line the other program left, and the new one.
-            for (const QByteArray& line : linesOf(outside))
-                EXPECT_TRUE(lines.contains(line)) << line.toStdString();
-            EXPECT_EQ(lines.size(), linesOf(outside).size() + 1);
+            expectOneLineAdded(lines, linesOf(outside));
             EXPECT_TRUE(now.contains("\r\nneu:") || now.startsWith("neu:"));
             EXPECT_EQ(window().passwordList().text(), now);
             EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(lines.size()));
@@ -241,8 +214,7 @@ TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
         const QString target = editor ? accessFile() : file();
         writeBytes(target, Loaded);
         if (editor) {
-            dialogs.pickFile(target);
-            window().SpeedButton2Click();
+            openAccessFile(target);
             window().flatmemo->setPlainText("Require valid-user");
         } else {
             openPasswordFile(target);
@@ -278,10 +250,7 @@ TEST_F(OutsideChanges, TheCountFollowsAListReloadedForAWriteThatWasThenDeclined)
     writeBytes(file(), Loaded + "carol:abmF1QH4PEr.E\r\n");
     dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
     dialogs.answerQuestion("gibt es schon", ModalResult::No);
-    window().neu->click();
-    window().benutzer->setText("dave");
-    window().passwort->setText("geheim");
-    window().ok_button->click();
+    addUser("dave", "geheim");
 
     EXPECT_EQ(shownLines().size(), 3);
     EXPECT_EQ(countLabel(), "3  Benutzer");
@@ -318,10 +287,7 @@ TEST_F(OutsideChanges, TheServersOwnToolWorkingBesideTheWindowLosesNothing)
     ASSERT_EQ(QProcess::execute(htpasswd, {"-D", file(), "dave"}), 0);
 
     dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
-    window().neu->click();
-    window().benutzer->setText("neu");
-    window().passwort->setText("geheim");
-    window().ok_button->click();
+    addUser("neu", "geheim");
 
     const QList<QByteArray> lines = linesOf(readBytes(file()));
     QList<QByteArray> users;
@@ -357,8 +323,7 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         dialogs.clear();
         c.make();
         const QFileInfo before(accessFile());
-        dialogs.pickFile(accessFile());
-        window().SpeedButton2Click();
+        openAccessFile(accessFile());
         EXPECT_EQ(messages(), QStringList{accessFile() + " nicht gefunden"});
 
         window().flatmemo->setFocus();
@@ -387,10 +352,7 @@ TEST_F(OutsideChanges, AUserTheOtherProgramAddedMeanwhileGetsTheNewPasswordOnlyO
 
         dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
         dialogs.answerQuestion("gibt es schon", yes ? ModalResult::Yes : ModalResult::No);
-        window().neu->click();
-        window().benutzer->setText("neu");
-        window().passwort->setText("geheim");
-        window().ok_button->click();
+        addUser("neu", "geheim");
 
         EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 2);
         const QList<QByteArray> lines = linesOf(readBytes(file()));

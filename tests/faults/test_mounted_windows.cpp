@@ -46,18 +46,6 @@ const OutsideChange changes[] = {
      true, true},
 };
 
-QList<QByteArray> linesOf(const QByteArray& bytes)
-{
-    QList<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
-}
-
 enum class Place { Add, Delete, Save, EditorSave };
 
 class MountedWindows : public MainWindowFixture
@@ -80,14 +68,6 @@ protected:
 
     QString backing() const { return folder->file("server"); }
     QString mounted() const { return folder->file("site"); }
-
-    void selectUser(const QByteArray& user)
-    {
-        for (int row = 0; row < window().passwordList().count(); ++row) {
-            if (window().passwordList().line(row).startsWith(user + ':'))
-                window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(row, 0));
-        }
-    }
 
     std::optional<FakeMount> mount;
 };
@@ -138,8 +118,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                 const QString target = mounted() + '/' + leaf;
                 writeBytes(server, Loaded);
                 if (editor) {
-                    dialogs.pickFile(target);
-                    window().SpeedButton2Click();
+                    openAccessFile(target);
                 } else {
                     openPasswordFile(target);
                 }
@@ -150,10 +129,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                 dialogs.answerQuestion(" inzwischen ", yes ? ModalResult::Yes : ModalResult::No);
                 switch (place.place) {
                 case Place::Add:
-                    window().neu->click();
-                    window().benutzer->setText("neu");
-                    window().passwort->setText("geheim");
-                    window().ok_button->click();
+                    addUser("neu", "geheim");
                     break;
                 case Place::Delete:
                     selectUser("dave");
@@ -163,8 +139,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                     window().speichern->click();
                     break;
                 case Place::EditorSave:
-                    window().flatmemo->moveCursor(QTextCursor::End);
-                    QTest::keyClicks(window().flatmemo, "Require valid-user");
+                    typeAtEndOfAccessText("Require valid-user");
                     window().SpeedButton3->click();
                     break;
                 }
@@ -183,9 +158,7 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                 const QList<QByteArray> lines = linesOf(now);
                 switch (place.place) {
                 case Place::Add:
-                    for (const QByteArray& line : linesOf(c.after))
-                        EXPECT_TRUE(lines.contains(line)) << line.toStdString();
-                    EXPECT_EQ(lines.size(), linesOf(c.after).size() + 1);
+                    expectOneLineAdded(lines, linesOf(c.after));
                     break;
                 case Place::Delete: {
                     QList<QByteArray> expected = linesOf(c.after);
@@ -235,10 +208,8 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
             const QString target = mounted() + '/' + leaf;
             writeBytes(backing() + '/' + leaf, Loaded);
             if (editor) {
-                dialogs.pickFile(target);
-                window().SpeedButton2Click();
-                window().flatmemo->moveCursor(QTextCursor::End);
-                QTest::keyClicks(window().flatmemo, "Require valid-user");
+                openAccessFile(target);
+                typeAtEndOfAccessText("Require valid-user");
             } else {
                 openPasswordFile(target);
             }
@@ -246,10 +217,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
 
             switch (place.place) {
             case Place::Add:
-                window().neu->click();
-                window().benutzer->setText("neu");
-                window().passwort->setText("geheim");
-                window().ok_button->click();
+                addUser("neu", "geheim");
                 break;
             case Place::Save:
                 window().speichern->click();
@@ -286,8 +254,7 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
     openPasswordFile(mounted() + "/.htpasswd");
     window().refresh->click();
     openPasswordFile(mounted() + "/.htpasswd");
-    dialogs.pickFile(mounted() + "/.htaccess");
-    window().SpeedButton2Click();
+    openAccessFile(mounted() + "/.htaccess");
     EXPECT_EQ(messages(), QStringList({"Die Datei " + mounted() + "/.htpasswd" + said,
                                        "Die Datei " + mounted() + "/.htaccess" + said}));
     EXPECT_EQ(shownLines(), QStringList({"alice:abgOeLfPimXQo", "dave:rqXexS6ZhobKA"}));

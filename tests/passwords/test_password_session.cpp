@@ -29,15 +29,6 @@ const QByteArray Edited = Loaded + "carol:abmF1QH4PEr.E\r\n";
 const QByteArray Other = "erin:abgOeLfPimXQo\r\n";
 const QByteArray Linked = "root:abgOeLfPimXQo\r\n";
 
-QList<QByteArray> linesOf(const QByteArray& bytes)
-{
-    QList<QByteArray> lines = bytes.split('\n');
-    for (QByteArray& line : lines)
-        line.chop(line.endsWith('\r') ? 1 : 0);
-    lines.removeAll(QByteArray());
-    return lines;
-}
-
 QByteArray fileOf(QList<QByteArray> lines)
 {
     std::sort(lines.begin(), lines.end());

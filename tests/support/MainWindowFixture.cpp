@@ -18,6 +18,13 @@ void typeKeys(QWidget* widget, const QString& text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+void expectOneLineAdded(const QList<QByteArray>& now, const QList<QByteArray>& was)
+{
+    for (const QByteArray& line : was)
+        EXPECT_TRUE(now.contains(line)) << line.toStdString();
+    EXPECT_EQ(now.size(), was.size() + 1);
+}
+
 void pressAltOn(QWidget* window, Qt::Key key)
 {
     QTest::keyClick(window, key, Qt::AltModifier);
@@ -52,6 +59,34 @@ void MainWindowFixture::openPasswordFile(const QString& fileName)
 {
     dialogs.pickFile(fileName);
     m_window->offnenClick();
+}
+
+void MainWindowFixture::openAccessFile(const QString& fileName)
+{
+    dialogs.pickFile(fileName);
+    m_window->SpeedButton2Click();
+}
+
+void MainWindowFixture::addUser(const QString& name, const QString& password)
+{
+    m_window->neu->click();
+    m_window->benutzer->setText(name);
+    m_window->passwort->setText(password);
+    m_window->ok_button->click();
+}
+
+void MainWindowFixture::selectUser(const QByteArray& user)
+{
+    for (int row = 0; row < m_window->passwordList().count(); ++row) {
+        if (m_window->passwordList().line(row).startsWith(user + ':'))
+            m_window->ListBox1->setCurrentIndex(m_window->ListBox1->model()->index(row, 0));
+    }
+}
+
+void MainWindowFixture::typeAtEndOfAccessText(const char* text)
+{
+    m_window->flatmemo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_window->flatmemo, text);
 }
 
 QStringList MainWindowFixture::shownLines() const

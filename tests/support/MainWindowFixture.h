@@ -23,6 +23,9 @@ void typeKeys(QWidget* widget, const QString& text);
 // (animateClick()); this returns once it has.
 void pressAltOn(QWidget* window, Qt::Key key);
 
+// Every line that was there is there still, and one more: an add into the file as it is now.
+void expectOneLineAdded(const QList<QByteArray>& now, const QList<QByteArray>& was);
+
 // The program's windows as the entry point creates them, shown offscreen, in a scratch folder
 // that is the current directory, with every box answered from a script.
 class MainWindowFixture : public testing::Test
@@ -37,6 +40,14 @@ protected:
 
     // "&Öffnen" with the given name typed into the dialog.
     void openPasswordFile(const QString& fileName);
+    // The access text's open button, with the given name typed into the dialog.
+    void openAccessFile(const QString& fileName);
+    // "Neu", the name and password typed, "OK".
+    void addUser(const QString& name, const QString& password);
+    // The row of the user's line, the last one should the user stand twice.
+    void selectUser(const QByteArray& user);
+    // Typed at the end of the access text, as the user would add a line.
+    void typeAtEndOfAccessText(const char* text);
     QStringList shownLines() const;
     QString countLabel() const { return m_window->Label1->text(); }
     int selectedIndex() const;

@@ -21,6 +21,10 @@ void writeBytes(const QString& fileName, QByteArrayView bytes);
 // The names in a folder, hidden ones included, so that a leftover temporary file shows.
 QStringList entries(const QString& folder);
 
+// A file's lines without their CR LF or LF, to compare whatever the line ends. An empty line
+// inside stays, so that one written by mistake shows.
+QList<QByteArray> linesOf(const QByteArray& bytes);
+
 // A fresh folder that is also the process's current directory while the object lives.
 class ScratchFolder
 {
