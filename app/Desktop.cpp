@@ -3,11 +3,14 @@
 #include "Version.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace desktop {
 
@@ -73,7 +76,46 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QLatin1String(version::product));
     // Lets a Wayland compositor find the desktop entry, and so the icon, for the window.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.pfortwerk.Pfortwerk"));
+}
+
+void setApplicationIcon()
+{
     QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+namespace {
+
+// A timer's turn: the window draws itself first.
+void setApplicationIconSoon()
+{
+    QTimer::singleShot(1, qApp, &setApplicationIcon);
+}
+
+class FirstExpose final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            setApplicationIconSoon();
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void setApplicationIconOnceExposed(QWindow& window)
+{
+    if (window.isExposed())
+        setApplicationIconSoon();
+    else
+        window.installEventFilter(new FirstExpose(&window));
 }
 
 } // namespace desktop

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QTranslator;
+class QWindow;
 
 namespace desktop {
 
@@ -33,7 +34,15 @@ bool loadQtGerman(QTranslator& translator, const QString& directory = qtTranslat
 QIcon applicationIcon();
 
 // Names the running program as the task bar, a Wayland compositor (through the desktop entry) and
-// Qt see it: name, version and icon. Needs the application object.
+// Qt see it: name and version. Needs the application object.
 void setApplicationIdentity();
+
+// Gives every window the program's icon, those shown already included. Needs the application
+// object.
+void setApplicationIcon();
+
+// The icon once the shown window is on the screen: finding the icon's files is then no part of
+// the wait for the window.
+void setApplicationIconOnceExposed(QWindow& window);
 
 } // namespace desktop

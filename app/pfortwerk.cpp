@@ -27,5 +27,6 @@ int main(int argc, char** argv)
 
     const std::unique_ptr<Tmain_form> window = createWindows();
     window->show();
+    desktop::setApplicationIconOnceExposed(*window->windowHandle());
     return application.exec();
 }

@@ -24,5 +24,6 @@ int main(int argc, char** argv)
                                 QStringLiteral("DejaVu Sans")});
     const std::unique_ptr<Tmain_form> window = createWindows();
     window->show();
+    desktop::setApplicationIconOnceExposed(*window->windowHandle());
     return QTest::qWaitForWindowExposed(window.get()) ? 0 : 1;
 }

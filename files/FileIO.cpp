@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace platform {
@@ -312,6 +314,20 @@ struct Write
         if (expected && !detail::sameAt(place, *expected))
             throw EFileChanged(fileName);
     }
+    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
+    mutable std::future<QByteArray> digest = {};
+
+    bool sync(int fd) const
+    {
+        if (bytes.size() >= PieceBytes) {
+            try {
+                digest =
+                    std::async(std::launch::async, [view = bytes] { return fileDigest(view); });
+            } catch (const std::system_error&) {
+            }
+        }
+        return ::fsync(fd) == 0;
+    }
     FileStamp stamp(int fd) const
     {
         struct stat st
@@ -319,7 +335,7 @@ struct Write
         };
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
-        return detail::stampFor(place, st, fileDigest(bytes));
+        return detail::stampFor(place, st, digest.valid() ? digest.get() : fileDigest(bytes));
     }
     [[noreturn]] void refuse(int error) const
     {
@@ -340,7 +356,7 @@ FileStamp writeNewFile(const Write& write)
         throw EFCreateError(write.fileName);
     }
     cleaningUp(file, [&] {
-        if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
+        if (!writeAll(file.fd(), write.bytes, 0) || !write.sync(file.fd()))
             throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (!file.moveTo(write.expected.has_value())) {
@@ -364,8 +380,12 @@ std::optional<FileStamp> replaceByRename(const Write& write, int original, const
     TemporaryFile file(write.place, 0600);
     if (!file.valid() || !takeOver(file.fd(), original, st))
         return std::nullopt;
+    // The old file's cached pages are freed now, as a truncation would, rather than at the last
+    // close after the rename: the new bytes then go into pages just freed, not fresh ones, and
+    // the cache never holds both copies. Its bytes on disk stay as they are.
+    ::posix_fadvise(original, 0, 0, POSIX_FADV_DONTNEED);
     const bool moved = cleaningUp(file, [&] {
-        if (!writeAll(file.fd(), write.bytes, 0) || ::fsync(file.fd()) != 0)
+        if (!writeAll(file.fd(), write.bytes, 0) || !write.sync(file.fd()))
             throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (file.moveTo(false))
@@ -396,7 +416,7 @@ FileStamp overwrite(const Write& write, int fd, const struct stat& st)
     reserve(fd, st.st_size, newSize, write.fileName);
     // A remote file system's size may be stale: cut whatever it says.
     const bool cut = st.st_size > newSize || write.place.remote;
-    if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || ::fsync(fd) != 0)
+    if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || !write.sync(fd))
         throwWriteFailure(errno, write.fileName);
     return write.stamp(fd);
 }

@@ -15,7 +15,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
+#include <QWidget>
 
 #include <algorithm>
 #include <ostream>
@@ -117,7 +119,18 @@ TEST(ApplicationIdentity, NamesTheProgramWithItsProductVersion)
     EXPECT_EQ(QCoreApplication::applicationName(), "Pfortwerk");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "3.0");
     EXPECT_EQ(QGuiApplication::desktopFileName(), "de.pfortwerk.Pfortwerk");
-    EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
+}
+
+TEST(ApplicationIcon, ComesOnceTheWindowIsOnTheScreen)
+{
+    QGuiApplication::setWindowIcon(QIcon());
+    QWidget window;
+    window.show();
+    desktop::setApplicationIconOnceExposed(*window.windowHandle());
+    EXPECT_TRUE(window.windowIcon().isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }));
+    EXPECT_EQ(window.windowIcon().availableSizes(), desktop::applicationIcon().availableSizes());
 }
 
 } // namespace
