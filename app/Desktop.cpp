@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLibraryInfo>
@@ -116,6 +117,20 @@ void setApplicationIconOnceExposed(QWindow& window)
         setApplicationIconSoon();
     else
         window.installEventFilter(new FirstExpose(&window));
+}
+
+ProgramSetup::ProgramSetup()
+{
+    setApplicationIdentity();
+    // English for a user whose language is English, German for everyone else. Without Qt's
+    // German catalogue Qt's English texts remain.
+    installTranslations(m_programTexts, m_qtTexts);
+    // The layout was drawn in this font; a Linux desktop rarely has it.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans Condensed"),
+                                QStringLiteral("DejaVu Sans")});
 }
 
 } // namespace desktop

@@ -3,8 +3,8 @@
 #include <QIcon>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
-class QTranslator;
 class QWindow;
 
 namespace desktop {
@@ -44,5 +44,18 @@ void setApplicationIcon();
 // The icon once the shown window is on the screen: finding the icon's files is then no part of
 // the wait for the window.
 void setApplicationIconOnceExposed(QWindow& window);
+
+// What the program sets up once its application object exists and before its windows: its
+// identity, its texts in the user's language (Qt's own dialogs following) and the font the layout
+// was drawn in. Lives as long as the windows, whose texts it holds.
+class ProgramSetup
+{
+public:
+    ProgramSetup();
+
+private:
+    QTranslator m_programTexts;
+    QTranslator m_qtTexts;
+};
 
 } // namespace desktop
