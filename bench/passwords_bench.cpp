@@ -9,6 +9,7 @@
 #include "PasswordEdit.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
+#include "ProcessMemory.h"
 #include "UserName.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,6 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <fstream>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
@@ -170,26 +170,6 @@ void DdFsync(benchmark::State& state)
         run(state, command);
 }
 
-long statusField(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == field) {
-            long kib = 0;
-            status >> kib;
-            return kib * 1024;
-        }
-    }
-    return 0;
-}
-
-// The resident high-water mark, restarted at the current resident set.
-void restartPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // Peak resident memory of each step of open, add, delete and refresh, beyond what the process
 // held before the open, per byte of the file.
 void PeakMemory(benchmark::State& state)
@@ -206,12 +186,12 @@ void PeakMemory(benchmark::State& state)
         platform::writeFileSafely(small, "a:1\r\n");
         shown.load(small);
         shown.save(small);
-        const long before = statusField("VmRSS:");
+        const long before = bench::statusBytes("VmRSS:");
         double worst = 0;
         const auto step = [&](const char* name, auto&& work) {
-            restartPeak();
+            bench::restartPeak();
             work();
-            const double ratio = double(statusField("VmHWM:") - before) / fileSize;
+            const double ratio = double(bench::statusBytes("VmHWM:") - before) / fileSize;
             state.counters[name] = ratio;
             worst = std::max(worst, ratio);
         };

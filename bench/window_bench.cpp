@@ -7,6 +7,7 @@
 #include "GeneratedFiles.h"
 #include "main.h"
 #include "PasswordList.h"
+#include "ProcessMemory.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "TFlatMemo.h"
@@ -25,7 +26,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -71,26 +71,6 @@ public:
 private:
     QString m_file;
 };
-
-long statusBytes(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == field) {
-            long kib = 0;
-            status >> kib;
-            return kib * 1024;
-        }
-    }
-    return 0;
-}
-
-// The resident high-water mark, restarted at the current resident set.
-void restartPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Until nothing is left to do: posted events (the view's relayout, the repaint) and the events
 // they post in turn.
@@ -147,14 +127,14 @@ struct ShownWindow
         if (!QTest::qWaitForWindowExposed(window.get()))
             std::abort();
         settle();
-        idle = statusBytes("VmRSS:");
+        idle = bench::statusBytes("VmRSS:");
     }
     ~ShownWindow() { platform::installDialogs(nullptr); }
 
     // The resident high-water mark beyond the idle window, per byte of the file.
     double peakPer(qint64 fileSize) const
     {
-        return double(statusBytes("VmHWM:") - idle) / double(fileSize);
+        return double(bench::statusBytes("VmHWM:") - idle) / double(fileSize);
     }
     int result() const { return dialogs.failed ? 1 : 0; }
 };
@@ -165,7 +145,7 @@ int accessSequence(const QString& file)
     ShownWindow shown(file);
     Tmain_form& window = *shown.window;
     click(window.accessbutton);
-    restartPeak();
+    bench::restartPeak();
     Figures figures;
     click(window.SpeedButton2);
     figures.lap("open");
@@ -236,7 +216,7 @@ int sessionSequence(const QString& file)
         worst = std::max(worst, ratio);
         Figures::print(name, ratio);
     };
-    restartPeak();
+    bench::restartPeak();
     Figures figures;
     click(window.offnen);
     figures.lap("open");
