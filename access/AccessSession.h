@@ -17,12 +17,18 @@ class AccessSession
 public:
     // The file's bytes, at most MemoCapacity; throws the file layer's exception when it cannot.
     QByteArray load(const QString& fileName);
+    // The same load handed over in pieces as they are read: the part of each that the memo shows
+    // (none after the file's first NUL, as memoPartOfFile()), with the count of the file's bytes
+    // read so far and its size.
+    void load(const QString& fileName, const platform::ReadPieceTaker& take);
     // The bytes a load returned could not be taken in: the file counts as not loaded.
     void loadFailed(const QString& fileName, const QString& why);
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_record; }
 
     // Writes the bytes `text` gives, after the questions; a change outside is replaced on yes.
+    platform::WriteOutcome save(const QString& fileName, platform::FileAsker& asker,
+                                const std::function<std::unique_ptr<platform::ByteSource>()>& text);
     platform::WriteOutcome save(const QString& fileName, platform::FileAsker& asker,
                                 const std::function<QByteArray()>& text);
 

@@ -50,7 +50,7 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
     asker.writing();
     const auto over = qScopeGuard([&asker] { asker.written(); });
     try {
-        record.write(fileName, steps.bytes(), status);
+        record.write(fileName, *steps.content(), status);
     } catch (const EFileChanged&) {
         return WriteOutcome::ChangedMeanwhile;
     }

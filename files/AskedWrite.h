@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
@@ -52,7 +53,8 @@ struct WriteSteps
     std::function<void()> reload = {};
     // Changes the content (it may ask more); anything but Written ends the command unwritten.
     std::function<WriteOutcome()> apply = {};
-    std::function<QByteArray()> bytes;
+    // The bytes to write, asked for once the command has applied.
+    std::function<std::unique_ptr<ByteSource>()> content;
 };
 
 // The one way a command writes a file it works on: check the record, ask about a change made

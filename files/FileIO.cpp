@@ -13,8 +13,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <limits>
 #include <memory>
 #include <new>
 #include <sys/resource.h>
@@ -302,27 +304,96 @@ void reserve(int fd, off_t oldSize, off_t newSize, const QString& fileName)
     }
 }
 
+// The process's file size limit, where it has one. Not every file system counts a reservation
+// against it, and a write past it would end the program by SIGXFSZ.
+std::optional<qint64> fileSizeLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return qint64(std::min<rlim_t>(limit.rlim_cur, rlim_t(std::numeric_limits<qint64>::max())));
+    return std::nullopt;
+}
+
+// A source's bytes go to a new file in pieces of this size, a multiple of the digest's.
+constexpr qsizetype StreamPieceBytes = qsizetype(4) << 20;
+
 struct Write
 {
     const QString& fileName;
     const Place& place;
-    QByteArrayView bytes;
+    ByteSource& source;
     const std::optional<FileStamp>& expected;
+    std::optional<qint64> limit;
 
     void checkUnchanged() const
     {
         if (expected && !detail::sameAt(place, *expected))
             throw EFileChanged(fileName);
     }
-    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
-    mutable std::future<QByteArray> digest = {};
 
+    // All the bytes in memory, for a write that needs their size first or writes them twice. A
+    // source's bytes beyond the file size limit are refused here, before any is written.
+    QByteArrayView bytes() const
+    {
+        if (const std::optional<QByteArrayView> whole = source.whole())
+            return *whole;
+        if (!taken) {
+            QByteArray all;
+            try {
+                source.rewind();
+                for (qsizetype count = StreamPieceBytes; count == StreamPieceBytes;) {
+                    const qsizetype at = all.size();
+                    all.resize(at + StreamPieceBytes);
+                    count = source.read(all.data() + at, StreamPieceBytes);
+                    all.truncate(at + count);
+                    if (limit && all.size() > *limit)
+                        throw EWriteError();
+                }
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory();
+            }
+            taken = std::move(all);
+        }
+        return *taken;
+    }
+
+    // Writes all the bytes from the start of the file: a source's in pieces as they are made,
+    // where they are not in memory yet.
+    bool writeTo(int fd) const
+    {
+        streamedDigest.reset();
+        if (source.whole() || taken)
+            return writeAll(fd, bytes(), 0);
+        const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(StreamPieceBytes));
+        if (!buffer)
+            throw EOutOfMemory();
+        source.rewind();
+        PieceDigest digest;
+        for (off_t at = 0;;) {
+            const qsizetype count = source.read(buffer.get(), StreamPieceBytes);
+            if (limit && at + count > *limit) {
+                errno = EFBIG;
+                return false;
+            }
+            const QByteArrayView piece(buffer.get(), count);
+            if (!writeAll(fd, piece, at))
+                return false;
+            digest.add(piece);
+            at += count;
+            if (count < StreamPieceBytes)
+                break;
+        }
+        streamedDigest = digest.result();
+        return true;
+    }
+
+    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
     bool sync(int fd) const
     {
-        if (bytes.size() >= PieceBytes) {
+        if (!streamedDigest && bytes().size() >= PieceBytes) {
             try {
                 digest =
-                    std::async(std::launch::async, [view = bytes] { return fileDigest(view); });
+                    std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
             } catch (const std::system_error&) {
             }
         }
@@ -335,7 +406,9 @@ struct Write
         };
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
-        return detail::stampFor(place, st, digest.valid() ? digest.get() : fileDigest(bytes));
+        if (streamedDigest)
+            return detail::stampFor(place, st, *streamedDigest);
+        return detail::stampFor(place, st, digest.valid() ? digest.get() : fileDigest(bytes()));
     }
     [[noreturn]] void refuse(int error) const
     {
@@ -345,6 +418,10 @@ struct Write
             throw EFileUnreachable(fileName, error);
         throw EFCreateError(fileName);
     }
+
+    mutable std::optional<QByteArray> taken = {};
+    mutable std::optional<QByteArray> streamedDigest = {};
+    mutable std::future<QByteArray> digest = {};
 };
 
 FileStamp writeNewFile(const Write& write)
@@ -356,7 +433,7 @@ FileStamp writeNewFile(const Write& write)
         throw EFCreateError(write.fileName);
     }
     cleaningUp(file, [&] {
-        if (!writeAll(file.fd(), write.bytes, 0) || !write.sync(file.fd()))
+        if (!write.writeTo(file.fd()) || !write.sync(file.fd()))
             throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (!file.moveTo(write.expected.has_value())) {
@@ -385,7 +462,7 @@ std::optional<FileStamp> replaceByRename(const Write& write, int original, const
     // the cache never holds both copies. Its bytes on disk stay as they are.
     ::posix_fadvise(original, 0, 0, POSIX_FADV_DONTNEED);
     const bool moved = cleaningUp(file, [&] {
-        if (!writeAll(file.fd(), write.bytes, 0) || !write.sync(file.fd()))
+        if (!write.writeTo(file.fd()) || !write.sync(file.fd()))
             throwWriteFailure(errno, write.fileName);
         write.checkUnchanged();
         if (file.moveTo(false))
@@ -412,11 +489,12 @@ void checkInPlace(const Write& write, const struct stat& st)
 // Reserves room first: a full disk found there has changed nothing.
 FileStamp overwrite(const Write& write, int fd, const struct stat& st)
 {
-    const auto newSize = off_t(write.bytes.size());
+    const QByteArrayView bytes = write.bytes();
+    const auto newSize = off_t(bytes.size());
     reserve(fd, st.st_size, newSize, write.fileName);
     // A remote file system's size may be stale: cut whatever it says.
     const bool cut = st.st_size > newSize || write.place.remote;
-    if (!writeAll(fd, write.bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || !write.sync(fd))
+    if (!writeAll(fd, bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || !write.sync(fd))
         throwWriteFailure(errno, write.fileName);
     return write.stamp(fd);
 }
@@ -435,7 +513,7 @@ FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
     if (!copy.valid())
         return writeInPlace(write, fd, st);
     cleaningUp(copy, [&] {
-        if (!writeAll(copy.fd(), write.bytes, 0) || ::fsync(copy.fd()) != 0)
+        if (!writeAll(copy.fd(), write.bytes(), 0) || ::fsync(copy.fd()) != 0)
             throwWriteFailure(errno, write.fileName);
         checkInPlace(write, st);
     });
@@ -540,48 +618,64 @@ QByteArray readToEnd(int fd, qint64 maxSize)
 
 } // namespace
 
-LoadedFile readFile(const QString& fileName, qint64 maxSize)
+namespace {
+
+struct OpenedForReading
+{
+    Place place;
+    Descriptor file;
+    struct stat st = {};
+    bool stale = false;
+};
+
+// The regular file of that name, opened for reading, with its fstat.
+OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
 {
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
-    const Place place = placeOf(fileName);
+    OpenedForReading opened{placeOf(fileName), {}};
+    const Place& place = opened.place;
     if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
     if (place.error != 0 || !place.exists)
         throw EFOpenError(fileName);
-    bool stale = false;
     // Not blocking: a FIFO would wait for a writer before fstat could refuse it.
-    const Descriptor file(detail::openEntry(place, O_RDONLY | O_NONBLOCK, &stale));
-    if (!file.valid()) {
+    opened.file = Descriptor(detail::openEntry(place, O_RDONLY | O_NONBLOCK, &opened.stale));
+    if (!opened.file.valid()) {
         if (deniedOrBroken(errno))
             throw EInOutError(errno);
         if (unreachable(errno))
             throw EFileUnreachable(fileName, errno);
         throw EFOpenError(fileName);
     }
-    struct stat st
-    {
-    };
-    if (::fstat(file.get(), &st) != 0)
+    if (::fstat(opened.file.get(), &opened.st) != 0)
         throw EInOutError(errno);
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(opened.st.st_mode))
         throw EFOpenError(fileName);
-    if (maxSize >= 0 && st.st_size > maxSize)
+    if (maxSize >= 0 && opened.st.st_size > maxSize)
         throw EReadError();
+    return opened;
+}
 
+} // namespace
+
+LoadedFile readFile(const QString& fileName, qint64 maxSize)
+{
+    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const int fd = opened.file.get();
     LoadedFile loaded;
-    if (place.remote) {
-        loaded.bytes = readToEnd(file.get(), maxSize);
+    if (opened.place.remote) {
+        loaded.bytes = readToEnd(fd, maxSize);
     } else {
         try {
-            loaded.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+            loaded.bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory();
         }
         qsizetype done = 0;
         while (done < loaded.bytes.size()) {
             const qsizetype count =
-                readSome(file.get(), loaded.bytes.data() + done,
+                readSome(fd, loaded.bytes.data() + done,
                          size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
             if (count == 0)
                 break;
@@ -590,24 +684,96 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
         }
         loaded.bytes.truncate(done);
     }
-    loaded.stamp = detail::stampFor(place, st, fileDigest(loaded.bytes));
-    loaded.stamp.mayBeStale = stale;
+    loaded.stamp = detail::stampFor(opened.place, opened.st, fileDigest(loaded.bytes));
+    loaded.stamp.mayBeStale = opened.stale;
     return loaded;
+}
+
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+{
+    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const int fd = opened.file.get();
+    const bool toEnd = opened.place.remote;
+    const qint64 size = opened.st.st_size;
+    const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(ReadPieceBytes));
+    if (!buffer)
+        throw EOutOfMemory();
+    PieceDigest digest;
+    qint64 done = 0;
+    for (bool atEnd = false; !atEnd;) {
+        // Pieces are filled whole, so that a taker sees few and even ones.
+        qsizetype filled = 0;
+        while (filled < ReadPieceBytes && (toEnd || done + filled < size)) {
+            const qint64 room =
+                toEnd ? ReadPieceBytes - filled
+                      : std::min<qint64>(ReadPieceBytes - filled, size - done - filled);
+            const qsizetype count = readSome(fd, buffer.get() + filled, size_t(room));
+            if (count == 0) {
+                atEnd = true;
+                break;
+            }
+            filled += count;
+        }
+        if (!toEnd && done + filled >= size)
+            atEnd = true;
+        if (toEnd && maxSize >= 0 && done + filled > maxSize)
+            throw EReadError();
+        if (filled == 0)
+            break;
+        const QByteArrayView piece(buffer.get(), filled);
+        digest.add(piece);
+        done += filled;
+        take(piece, done, size);
+        stillWorking();
+    }
+    FileStamp stamp = detail::stampFor(opened.place, opened.st, digest.result());
+    stamp.mayBeStale = opened.stale;
+    return stamp;
+}
+
+qsizetype ByteViewSource::read(char* into, qsizetype room)
+{
+    const qsizetype count = std::min(room, m_bytes.size() - m_at);
+    std::memcpy(into, m_bytes.data() + m_at, size_t(count));
+    m_at += count;
+    return count;
+}
+
+std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes)
+{
+    class Owned final : public ByteSource
+    {
+    public:
+        explicit Owned(QByteArray bytes) : m_bytes(std::move(bytes)), m_view(m_bytes) {}
+        qsizetype read(char* into, qsizetype room) override { return m_view.read(into, room); }
+        void rewind() override { m_view.rewind(); }
+        std::optional<QByteArrayView> whole() const override { return m_bytes; }
+
+    private:
+        QByteArray m_bytes;
+        ByteViewSource m_view;
+    };
+    return std::make_unique<Owned>(std::move(bytes));
 }
 
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
                           const std::optional<FileStamp>& expected)
 {
+    ByteViewSource source(bytes);
+    return writeFileSafely(fileName, source, expected);
+}
+
+FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
+                          const std::optional<FileStamp>& expected)
+{
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
-    // Not every file system counts a reservation against the limit, and a write past it would
-    // end the program by SIGXFSZ.
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        rlim_t(bytes.size()) > limit.rlim_cur)
+    const std::optional<qint64> limit = fileSizeLimit();
+    if (const std::optional<QByteArrayView> whole = source.whole();
+        whole && limit && whole->size() > *limit)
         throw EWriteError();
     const Place place = placeOf(fileName);
-    const Write write{fileName, place, bytes, expected};
+    const Write write{fileName, place, source, expected, limit};
     if (place.error != 0) {
         // Only a name that means nothing yet is a new file; a folder on the way that may not be
         // searched, a loop of links, a lost connection or an I/O error say why nothing can be

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The program's only ways to touch files. Relative names resolve against the working folder
@@ -63,6 +65,14 @@ struct LoadedFile
 // On a remote file system the file is read to its end, whatever size the cache gives.
 LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 
+// The same read, handed over in consecutive pieces of ReadPieceBytes (the last one shorter) as it
+// goes, so that the file is never held whole. A piece's bytes are valid during the call; done is
+// the bytes so far, size the file's size when it was opened (a remote file may end elsewhere).
+// Returns the stamp of what was read. A taker's exception ends the read and propagates.
+inline constexpr qsizetype ReadPieceBytes = qsizetype(1) << 20;
+using ReadPieceTaker = std::function<void(QByteArrayView piece, qint64 done, qint64 size)>;
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
+
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // that the link rule follows is written through: the file it points to is written (created, where
 // the link dangles) and the link stays. Everything about the file but its bytes is kept. Bytes
@@ -104,6 +114,44 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 // EWriteError when the writing stops short (disk full, file size limit, quota); EFileChanged;
 // EFileUnreachable; ELinkRefused.
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
+                          const std::optional<FileStamp>& expected = std::nullopt);
+
+// Bytes for a write, made as the writer takes them, so that a large content need never be whole
+// in memory beside what it is made from.
+class ByteSource
+{
+public:
+    // The next bytes, as many as fit into room; fewer only at the end, and none after it.
+    virtual qsizetype read(char* into, qsizetype room) = 0;
+    // Back to the first byte, for a writer that needs them again.
+    virtual void rewind() = 0;
+    // All of them, where they are in memory anyway.
+    virtual std::optional<QByteArrayView> whole() const { return std::nullopt; }
+
+    virtual ~ByteSource() = default;
+};
+
+// Bytes already in memory, as a source.
+class ByteViewSource final : public ByteSource
+{
+public:
+    explicit ByteViewSource(QByteArrayView bytes) : m_bytes(bytes) {}
+    qsizetype read(char* into, qsizetype room) override;
+    void rewind() override { m_at = 0; }
+    std::optional<QByteArrayView> whole() const override { return m_bytes; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_at = 0;
+};
+
+// Bytes the source holds itself.
+std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes);
+
+// The same write, the bytes taken from the source. A new file, and a file replaced by a rename,
+// get them in pieces as they are made; a write in place or on a remote file system, which needs
+// their size first or writes them twice, takes them whole first.
+FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
                           const std::optional<FileStamp>& expected = std::nullopt);
 
 } // namespace platform

@@ -26,16 +26,15 @@ bool FileRecord::covers(const QString& fileName) const
     return !m_fileName.isEmpty() && pinned(fileName) == m_fileName;
 }
 
-QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
+template <typename Read>
+auto FileRecord::loading(const QString& fileName, qint64 maxSize, Read read)
 {
     m_fileName = pinned(fileName);
     m_cutAtNul = false;
     try {
-        LoadedFile file = readFile(fileName, maxSize);
-        m_stamp = file.stamp;
+        auto result = read();
         m_loadFailure.clear();
-        m_cutAtNul = file.bytes.contains('\0');
-        return std::move(file.bytes);
+        return result;
     } catch (const Exception& failure) {
         // A name that holds no file is recorded as free; anything else, a file too large to be
         // read (so not read here either), a link not followed or a folder out of reach, as not
@@ -53,6 +52,34 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
         }
         throw;
     }
+}
+
+QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
+{
+    return loading(fileName, maxSize, [&] {
+        LoadedFile file = readFile(fileName, maxSize);
+        m_stamp = file.stamp;
+        m_cutAtNul = file.bytes.contains('\0');
+        return std::move(file.bytes);
+    });
+}
+
+void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+{
+    // Until the read is through, the record is of no file: a failure midway must not leave the
+    // stamp of an earlier load standing.
+    m_stamp.reset();
+    loading(fileName, maxSize, [&] {
+        bool nul = false;
+        const FileStamp stamp =
+            readFile(fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
+                nul = nul || piece.contains('\0');
+                take(piece, done, size);
+            });
+        m_stamp = stamp;
+        m_cutAtNul = nul;
+        return true;
+    });
 }
 
 void FileRecord::loadFailed(const QString& fileName, const QString& why)
@@ -124,6 +151,12 @@ FileRecord::LoadProblem FileRecord::loadProblem(const QString& fileName) const
 }
 
 void FileRecord::write(const QString& fileName, QByteArrayView bytes, const Status& agreed)
+{
+    ByteViewSource source(bytes);
+    write(fileName, source, agreed);
+}
+
+void FileRecord::write(const QString& fileName, ByteSource& bytes, const Status& agreed)
 {
     if (covers(fileName) && !m_stamp)
         throw EFCreateError(fileName);

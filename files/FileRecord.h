@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIO.h"
 #include "FileStamp.h"
 
 #include <QByteArray>
@@ -39,6 +40,8 @@ public:
     // exception propagates): a file that exists is then not written until a load succeeds, and
     // a name without a file is recorded as free.
     QByteArray load(const QString& fileName, qint64 maxSize = -1);
+    // The same, the bytes handed over in pieces as they are read (readFile's pieces).
+    void load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
 
     // The bytes a load returned could not be taken in (the list or the memo failed on them): the
     // file counts as not loaded, so nothing shown stands in for its content in a write.
@@ -66,12 +69,14 @@ public:
     // Writes the bytes if the name still means what `agreed` saw (EFileChanged otherwise) and
     // records what was written. A file whose load failed is never written (EFCreateError); one
     // out of reach is never created anew (EFileUnreachable, as writeFileSafely).
+    void write(const QString& fileName, ByteSource& bytes, const Status& agreed);
     void write(const QString& fileName, QByteArrayView bytes, const Status& agreed);
 
     // The record's name for a file name as the user gave it.
     static QString pinned(const QString& fileName);
 
 private:
+    template <typename Read> auto loading(const QString& fileName, qint64 maxSize, Read read);
     bool covers(const QString& fileName) const;
 
     QString m_fileName; // absolute; empty: nothing recorded

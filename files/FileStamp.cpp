@@ -187,6 +187,33 @@ QByteArray fileDigest(QByteArrayView bytes)
     return hash.result();
 }
 
+PieceDigest::PieceDigest() : m_value(digestKey()) {}
+
+void PieceDigest::add(QByteArrayView bytes)
+{
+    if (!m_partial.isEmpty()) {
+        const qsizetype room = DigestPiece - m_partial.size();
+        m_partial.append(bytes.first(std::min(room, bytes.size())));
+        bytes = bytes.sliced(std::min(room, bytes.size()));
+        if (m_partial.size() < DigestPiece)
+            return;
+        m_value = qHashBits(m_partial.constData(), size_t(DigestPiece), m_value);
+        m_partial.truncate(0);
+    }
+    for (; bytes.size() >= DigestPiece; bytes = bytes.sliced(DigestPiece))
+        m_value = qHashBits(bytes.data(), size_t(DigestPiece), m_value);
+    m_partial.append(bytes);
+}
+
+QByteArray PieceDigest::result()
+{
+    if (!m_partial.isEmpty()) {
+        m_value = qHashBits(m_partial.constData(), size_t(m_partial.size()), m_value);
+        m_partial.truncate(0);
+    }
+    return {reinterpret_cast<const char*>(&m_value), sizeof m_value};
+}
+
 FileStamp stampOf(const QString& fileName)
 {
     return detail::examine(fileName, true);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -63,6 +64,21 @@ bool sameAsRecorded(const QString& fileName, const FileStamp& recorded);
 
 // The digest a stamp keeps for these bytes.
 QByteArray fileDigest(QByteArrayView bytes);
+
+// The same digest for bytes that arrive in consecutive pieces of any size.
+class PieceDigest
+{
+public:
+    PieceDigest();
+    void add(QByteArrayView bytes);
+    // Once the last piece is in.
+    QByteArray result();
+
+private:
+    std::size_t m_value;
+    // The start of a piece of the fixed size the digest runs over, until it is complete.
+    QByteArray m_partial;
+};
 
 namespace detail {
 

@@ -19,8 +19,9 @@ PasswordResult PasswordSession::remove(const QString& fileName, int index, Passw
 
 PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& asker)
 {
-    const WriteOutcome outcome = platform::askedWrite(m_file.record(), fileName, asker,
-                                                      {.bytes = [this] { return m_list.text(); }});
+    const WriteOutcome outcome =
+        platform::askedWrite(m_file.record(), fileName, asker,
+                             {.content = [this] { return platform::ownedBytes(m_list.text()); }});
     return {outcome};
 }
 
@@ -54,7 +55,7 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                 return WriteOutcome::NothingToWrite;
             return WriteOutcome::Written;
         },
-        .bytes = [this] { return m_list.text(); },
+        .content = [this] { return platform::ownedBytes(m_list.text()); },
     };
     return {platform::askedWrite(m_file.record(), fileName, asker, steps), removedAt};
 }

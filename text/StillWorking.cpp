@@ -8,7 +8,7 @@ namespace {
 
 std::function<void()>& installedListener()
 {
-    static std::function<void()> installed;
+    thread_local std::function<void()> installed;
     return installed;
 }
 

@@ -9,7 +9,8 @@ namespace platform {
 // widgets. Without a listener a call costs a test.
 void stillWorking();
 
-// Installs the listener for the calling work's thread, the program's one; returns the one before.
+// Installs the listener of the calling thread and returns the one before. Work on another thread
+// calls none: a listener paints windows, which only the GUI thread may.
 std::function<void()> setStillWorkingListener(std::function<void()> listener);
 
 } // namespace platform
