@@ -8,11 +8,28 @@
 #include "main.h"
 #include "MainTexts.h"
 #include "new_project.h"
+#include "Pipeline.h"
 #include "Questions.h"
 #include "TOpenDialog.h"
 #include "WindowPlacement.h"
 
 #include <algorithm>
+
+namespace {
+
+// The memo's bytes for the writer, made as it takes them.
+class MemoBytes final : public platform::ByteSource
+{
+public:
+    explicit MemoBytes(const platform::TFlatMemo& memo) : m_reader(memo) {}
+    qsizetype read(char* into, qsizetype room) override { return m_reader.read(into, room); }
+    void rewind() override { m_reader.rewind(); }
+
+private:
+    platform::TFlatMemo::AnsiReader m_reader;
+};
+
+} // namespace
 
 void Tmain_form::SpeedButton1Click()
 {
@@ -37,8 +54,8 @@ bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
     WindowQuestions questions(WindowQuestions::Command::SaveText);
-    const platform::WriteOutcome outcome =
-        m_access.save(fileName, questions, [this] { return flatmemo->ansiText(); });
+    const platform::WriteOutcome outcome = m_access.save(
+        fileName, questions, [this] { return std::make_unique<MemoBytes>(*flatmemo); });
     return reportOutcome(outcome, fileName, m_access.record());
 }
 
@@ -74,27 +91,49 @@ void Tmain_form::SpeedButton2Click()
 {
     if (!open_access->Execute())
         return;
-    bool read = false;
+    const QString fileName = open_access->FileName();
     try {
         platform::BusyState busy(platform::BusyState::Work::Loading);
-        const QByteArray bytes = m_access.load(open_access->FileName());
-        read = true;
-        tellIfMayBeStale(open_access->FileName(),
-                         m_access.record().mayBeStale(open_access->FileName()));
         platform::TFlatMemo::Loader loader(*flatmemo);
-        const QByteArrayView shown = pfw::access::memoPartOfFile(bytes);
-        constexpr qsizetype Piece = qsizetype(1) << 20;
-        for (qsizetype done = 0; done < shown.size(); done += Piece) {
-            loader.appendAnsi(shown.sliced(done, std::min(Piece, shown.size() - done)));
-            busy.progress(std::min(done + Piece, shown.size()), shown.size());
-        }
-    } catch (...) {
-        // Read but not taken in: the emptied memo must not stand in for the file in a save.
-        if (read)
-            m_access.loadFailed(open_access->FileName(), platform::EOutOfMemory().message());
-        platform::showFailure(main_texts::notFound(open_access->FileName()));
+        // The file is read and made into the memo's paragraphs on a thread of its own while the
+        // memo takes in the ones made so far.
+        struct Piece
+        {
+            QString text;
+            qint64 done = 0;
+            qint64 size = 0;
+        };
+        platform::pipeline<Piece>(
+            [&](const auto& give) {
+                qint64 done = 0;
+                qint64 size = 0;
+                platform::TFlatMemo::Paragraphs paragraphs([&](QString&& text) {
+                    give({std::move(text), done, size});
+                });
+                m_access.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
+                    done = read;
+                    size = total;
+                    paragraphs.appendAnsi(shown);
+                });
+                paragraphs.finish();
+            },
+            [&](Piece&& piece) {
+                loader.insert(piece.text);
+                busy.progress(piece.done, piece.size);
+            });
+    } catch (const platform::Exception&) {
+        // The load's own failure, recorded by the session.
+        platform::showFailure(main_texts::notFound(fileName));
         flatmemo->setText(QString());
+        return;
+    } catch (...) {
+        // Not taken in: the emptied memo must not stand in for the file in a save.
+        m_access.loadFailed(fileName, platform::EOutOfMemory().message());
+        platform::showFailure(main_texts::notFound(fileName));
+        flatmemo->setText(QString());
+        return;
     }
+    tellIfMayBeStale(fileName, m_access.record().mayBeStale(fileName));
 }
 
 void Tmain_form::SpeedButton3Click()

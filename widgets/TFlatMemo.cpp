@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -135,53 +136,81 @@ void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
 
 QByteArray TFlatMemo::ansiText() const
 {
-    const auto put = [](QChar c, char* out) {
-        if (c.unicode() < 0x80) {
-            *out = char(c.unicode());
-            return out + 1;
-        }
-        if (c == QChar::LineSeparator) {
-            out[0] = '\r';
-            out[1] = '\n';
-            return out + 2;
-        }
-        return ansi::fromUnicode(QStringView(&c, 1), out);
-    };
+    constexpr qsizetype Piece = qsizetype(1) << 20;
+    AnsiReader reader(*this);
     QByteArray bytes;
-    qsizetype used = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString line = block.text();
-        // Each line separator becomes CR LF, and so does each paragraph's end but the last.
-        const qsizetype most = used + 2 * line.size() + 2;
-        if (most > bytes.capacity())
-            bytes.reserve(std::max(most, 2 * bytes.capacity()));
-        bytes.resize(most);
-        char* const start = bytes.data();
-        char* out = start + used;
-        const QChar* c = line.constData();
-        const QChar* const end = c + line.size();
-        // Four ASCII characters at a time; a group with anything else goes one by one.
-        for (; end - c >= 4; c += 4) {
-            uint64_t word;
-            std::memcpy(&word, c, 8);
-            if ((word & 0xff80ff80ff80ff80) == 0) {
-                ansi::detail::narrowFour(c, out);
-                out += 4;
+    for (qsizetype count = Piece; count == Piece;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + Piece);
+        count = reader.read(bytes.data() + at, Piece);
+        bytes.truncate(at + count);
+    }
+    return bytes;
+}
+
+TFlatMemo::AnsiReader::AnsiReader(const TFlatMemo& memo) : m_document(*memo.document())
+{
+    rewind();
+}
+
+void TFlatMemo::AnsiReader::rewind()
+{
+    m_block = m_document.begin();
+    m_text = m_block.text();
+    m_at = 0;
+    m_lfDue = false;
+}
+
+qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
+{
+    char* out = into;
+    char* const end = into + room;
+    while (out != end) {
+        if (m_lfDue) {
+            *out++ = '\n';
+            m_lfDue = false;
+            continue;
+        }
+        if (m_at == m_text.size()) {
+            // Each paragraph's end but the last is a line break.
+            m_block = m_block.next();
+            if (!m_block.isValid())
+                break;
+            m_text = m_block.text();
+            m_at = 0;
+            *out++ = '\r';
+            m_lfDue = true;
+            continue;
+        }
+        // Every character gives at least one byte.
+        const QChar* c = m_text.constData() + m_at;
+        const QChar* const stop = c + std::min<qsizetype>(m_text.size() - m_at, end - out);
+        while (c != stop && out != end) {
+            // Four ASCII characters at a time; a group with anything else goes one by one.
+            if (stop - c >= 4 && end - out >= 4) {
+                uint64_t word;
+                std::memcpy(&word, c, 8);
+                if ((word & 0xff80ff80ff80ff80) == 0) {
+                    ansi::detail::narrowFour(c, out);
+                    out += 4;
+                    c += 4;
+                    continue;
+                }
+            }
+            const QChar ch = *c++;
+            if (ch.unicode() < 0x80) {
+                *out++ = char(ch.unicode());
+            } else if (ch == QChar::LineSeparator) {
+                *out++ = '\r';
+                m_lfDue = true;
+                break;
             } else {
-                for (int i = 0; i < 4; ++i)
-                    out = put(c[i], out);
+                out = ansi::fromUnicode(QStringView(&ch, 1), out);
             }
         }
-        for (; c != end; ++c)
-            out = put(*c, out);
-        if (block.next().isValid()) {
-            *out++ = '\r';
-            *out++ = '\n';
-        }
-        used = out - start;
+        m_at = c - m_text.constData();
     }
-    bytes.resize(used);
-    return bytes;
+    return out - into;
 }
 
 void TFlatMemo::setText(const QString& text)
@@ -190,18 +219,18 @@ void TFlatMemo::setText(const QString& text)
     loader.append(text);
 }
 
-TFlatMemo::Loader::Loader(TFlatMemo& memo) : m_memo(memo)
+TFlatMemo::Loader::Loader(TFlatMemo& memo)
+    : m_memo(memo), m_paragraphs([this](QString&& piece) { insert(piece); })
 {
     memo.setPlainText(QString());
     memo.document()->setUndoRedoEnabled(false);
     m_cursor = QTextCursor(memo.document());
     m_cursor.beginEditBlock();
-    m_pending.resize(PieceLength);
 }
 
 TFlatMemo::Loader::~Loader()
 {
-    flush();
+    m_paragraphs.finish();
     m_cursor.endEditBlock();
     QTextDocument* document = m_memo.document();
     document->setUndoRedoEnabled(true);
@@ -209,7 +238,21 @@ TFlatMemo::Loader::~Loader()
     m_memo.setTextCursor(QTextCursor(document));
 }
 
-void TFlatMemo::Loader::append(QStringView piece)
+void TFlatMemo::Loader::insert(const QString& piece)
+{
+    m_cursor.insertText(piece);
+}
+
+TFlatMemo::Paragraphs::Paragraphs(std::function<void(QString&&)> hand)
+    : m_hand(std::move(hand)), m_pending(PieceLength, Qt::Uninitialized)
+{}
+
+void TFlatMemo::Paragraphs::finish()
+{
+    flush();
+}
+
+void TFlatMemo::Paragraphs::append(QStringView piece)
 {
     const QChar* c = piece.data();
     const QChar* const end = c + piece.size();
@@ -233,7 +276,7 @@ void TFlatMemo::Loader::append(QStringView piece)
     }
 }
 
-void TFlatMemo::Loader::appendAnsi(QByteArrayView piece)
+void TFlatMemo::Paragraphs::appendAnsi(QByteArrayView piece)
 {
     const char* c = piece.data();
     const char* const end = c + piece.size();
@@ -267,7 +310,7 @@ void TFlatMemo::Loader::appendAnsi(QByteArrayView piece)
 }
 
 // A CR, or an LF, read: an LF right after a CR ends no further line.
-void TFlatMemo::Loader::lineBreak(bool lf)
+void TFlatMemo::Paragraphs::lineBreak(bool lf)
 {
     if (lf && m_afterCr) {
         m_afterCr = false;
@@ -283,14 +326,13 @@ void TFlatMemo::Loader::lineBreak(bool lf)
     }
 }
 
-void TFlatMemo::Loader::flush()
+void TFlatMemo::Paragraphs::flush()
 {
     if (m_used == 0)
         return;
     m_pending.truncate(m_used);
-    m_cursor.insertText(m_pending);
-    m_pending.resize(PieceLength);
     m_used = 0;
+    m_hand(std::exchange(m_pending, QString(PieceLength, Qt::Uninitialized)));
 }
 
 bool TFlatMemo::Modified() const

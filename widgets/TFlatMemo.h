@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 
 #include <functional>
@@ -44,9 +45,52 @@ public:
     // the document: a save needs no text in between.
     QByteArray ansiText() const;
 
-    // Replaces the text by one that arrives in consecutive pieces, read as setText() reads a whole
-    // text (a CR LF may be split between two pieces). The memo shows the new text, with the
-    // modified mark clear, once the loader is gone.
+    // The same bytes in consecutive pieces of any size, made as they are read, so that a save
+    // never holds them whole. The memo must not change while a reader reads it.
+    class AnsiReader
+    {
+    public:
+        explicit AnsiReader(const TFlatMemo& memo);
+        // As many bytes as fit into room; fewer only at the end, and none after it.
+        qsizetype read(char* into, qsizetype room);
+        void rewind();
+
+    private:
+        const QTextDocument& m_document;
+        QTextBlock m_block;
+        QString m_text; // m_block's
+        qsizetype m_at = 0;
+        bool m_lfDue = false; // the LF of a CR LF that did not fit
+    };
+
+    // The memo's document text for a text that arrives in consecutive pieces, read as setText()
+    // reads a whole text (a CR LF may be split between two pieces) and grouped into the memo's
+    // paragraphs. It touches no widget, so it may run on any thread; it hands over pieces of
+    // about 64 Ki characters, ready for Loader::insert(), and the rest with finish().
+    class Paragraphs
+    {
+    public:
+        explicit Paragraphs(std::function<void(QString&&)> hand);
+
+        void append(QStringView piece);
+        // The same for a piece of Windows-1252 bytes, converted on the way.
+        void appendAnsi(QByteArrayView piece);
+        void finish();
+
+    private:
+        void lineBreak(bool lf);
+        void flush();
+
+        std::function<void(QString&&)> m_hand;
+        QString m_pending;
+        qsizetype m_used = 0;
+        int m_linesInBlock = 0;
+        qsizetype m_charsInBlock = 0;
+        bool m_afterCr = false;
+    };
+
+    // Replaces the text by one that arrives in consecutive pieces. The memo shows the new text,
+    // with the modified mark clear, once the loader is gone.
     class Loader
     {
     public:
@@ -55,21 +99,15 @@ public:
         Loader(const Loader&) = delete;
         Loader& operator=(const Loader&) = delete;
 
-        void append(QStringView piece);
-        // The same for a piece of Windows-1252 bytes, converted on the way.
-        void appendAnsi(QByteArrayView piece);
+        void append(QStringView piece) { m_paragraphs.append(piece); }
+        void appendAnsi(QByteArrayView piece) { m_paragraphs.appendAnsi(piece); }
+        // A piece that Paragraphs made, wherever they ran.
+        void insert(const QString& piece);
 
     private:
-        void lineBreak(bool lf);
-        void flush();
-
         TFlatMemo& m_memo;
         QTextCursor m_cursor;
-        QString m_pending;
-        qsizetype m_used = 0;
-        int m_linesInBlock = 0;
-        qsizetype m_charsInBlock = 0;
-        bool m_afterCr = false;
+        Paragraphs m_paragraphs;
     };
 
     bool Modified() const;
