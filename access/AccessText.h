@@ -23,7 +23,7 @@ QString memoTextFromFile(QByteArrayView bytes);
 void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take);
 
 // The part of a file that the memo shows, its bytes before the first NUL: a memo's loader reads
-// them by the same break rules (TFlatMemo::Loader::appendAnsi) with no text in between.
+// them by the same break rules (TFlatMemo::Paragraphs::appendAnsi) with no text in between.
 QByteArrayView memoPartOfFile(QByteArrayView bytes);
 
 // The file's bytes for the memo's text, nothing added or removed.

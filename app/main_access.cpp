@@ -13,7 +13,11 @@
 #include "TOpenDialog.h"
 #include "WindowPlacement.h"
 
+#include <QTextDocument>
+#include <QThread>
+
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -92,47 +96,61 @@ void Tmain_form::SpeedButton2Click()
     if (!open_access->Execute())
         return;
     const QString fileName = open_access->FileName();
+    std::unique_ptr<QTextDocument> text;
     try {
         platform::BusyState busy(platform::BusyState::Work::Loading);
-        platform::TFlatMemo::Loader loader(*flatmemo);
-        // The file is read and made into the memo's paragraphs on a thread of its own while the
-        // memo takes in the ones made so far.
+        // The old text goes first: the new one is built beside the memo, not beside both.
+        flatmemo->setText(QString());
+        QThread* const shownOn = flatmemo->thread();
+        // Three stages that overlap: the file read and made into paragraphs, the paragraphs laid
+        // into a document, and this thread showing how far they got.
         struct Piece
         {
             QString text;
             qint64 done = 0;
             qint64 size = 0;
         };
-        platform::pipeline<Piece>(
-            [&](const auto& give) {
-                qint64 done = 0;
-                qint64 size = 0;
-                platform::TFlatMemo::Paragraphs paragraphs([&](QString&& text) {
-                    give({std::move(text), done, size});
-                });
-                m_access.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
-                    done = read;
-                    size = total;
-                    paragraphs.appendAnsi(shown);
-                });
-                paragraphs.finish();
+        struct Progress
+        {
+            qint64 done = 0;
+            qint64 size = 0;
+        };
+        platform::pipeline<Progress>(
+            [&](const auto& tell) {
+                platform::TFlatMemo::Builder builder;
+                platform::pipeline<Piece>(
+                    [&](const auto& give) {
+                        qint64 done = 0;
+                        qint64 size = 0;
+                        platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
+                            give({std::move(piece), done, size});
+                        });
+                        m_access.load(fileName,
+                                      [&](QByteArrayView shown, qint64 read, qint64 total) {
+                                          done = read;
+                                          size = total;
+                                          paragraphs.appendAnsi(shown);
+                                      });
+                        paragraphs.finish();
+                    },
+                    [&](Piece&& piece) {
+                        builder.insert(piece.text);
+                        tell({piece.done, piece.size});
+                    });
+                text = builder.finish(shownOn);
             },
-            [&](Piece&& piece) {
-                loader.insert(piece.text);
-                busy.progress(piece.done, piece.size);
-            });
+            [&](Progress progress) { busy.progress(progress.done, progress.size); });
     } catch (const platform::Exception&) {
         // The load's own failure, recorded by the session.
         platform::showFailure(main_texts::notFound(fileName));
-        flatmemo->setText(QString());
         return;
     } catch (...) {
         // Not taken in: the emptied memo must not stand in for the file in a save.
         m_access.loadFailed(fileName, platform::EOutOfMemory().message());
         platform::showFailure(main_texts::notFound(fileName));
-        flatmemo->setText(QString());
         return;
     }
+    flatmemo->takeText(std::move(text));
     tellIfMayBeStale(fileName, m_access.record().mayBeStale(fileName));
 }
 

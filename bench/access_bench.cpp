@@ -78,14 +78,16 @@ struct ShownMemo
     // As the window loads: the file's bytes straight into the memo.
     void loadBytes(const QByteArray& bytes)
     {
-        platform::TFlatMemo::Loader loader(memo);
-        loader.appendAnsi(pfw::access::memoPartOfFile(bytes));
+        platform::TFlatMemo::Builder builder;
+        builder.appendAnsi(pfw::access::memoPartOfFile(bytes));
+        memo.takeText(builder.finish(memo.thread()));
     }
     void load(const QByteArray& bytes)
     {
-        platform::TFlatMemo::Loader loader(memo);
+        platform::TFlatMemo::Builder builder;
         pfw::access::memoTextFromFile(bytes,
-                                      [&loader](QStringView piece) { loader.append(piece); });
+                                      [&builder](QStringView piece) { builder.append(piece); });
+        memo.takeText(builder.finish(memo.thread()));
     }
 };
 
@@ -132,6 +134,41 @@ void BytesInOut(benchmark::State& state)
     state.counters["out_ms"] = out * 1e3 / double(state.iterations());
 }
 
+// The first stage of the window's load alone: the file's bytes made into the memo's paragraphs,
+// which the second stage lays into a document.
+void MakeParagraphs(benchmark::State& state)
+{
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        platform::TFlatMemo::Paragraphs paragraphs(
+            [&characters](QString&& piece) { characters += piece.size(); });
+        paragraphs.appendAnsi(bytes);
+        paragraphs.finish();
+    }
+    benchmark::DoNotOptimize(characters);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The save's own part: the memo's text read out as the file's bytes, in the writer's pieces.
+void ReadOut(benchmark::State& state)
+{
+    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
+    ShownMemo shown;
+    shown.loadBytes(bytes);
+    QByteArray piece(qsizetype(4) << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (auto _ : state) {
+        platform::TFlatMemo::AnsiReader reader(shown.memo);
+        for (qsizetype count = piece.size(); count == piece.size();) {
+            count = reader.read(piece.data(), piece.size());
+            total += count;
+        }
+    }
+    benchmark::DoNotOptimize(total);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void ConvertOut(benchmark::State& state)
 {
     const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
@@ -161,6 +198,8 @@ void ConvertOut(benchmark::State& state)
 // Sizes in half mebibytes: 7.5, 15, 30 and 60 MiB.
 BENCHMARK(ConvertIn)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeParagraphs)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadOut)->Arg(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BytesInOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

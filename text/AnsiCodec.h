@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // File bytes are never converted on disk; on screen they are Windows-1252 characters. All 256
 // byte values map to a character and back, so a line shown and written again keeps its bytes.
 namespace platform::ansi {
@@ -54,8 +58,8 @@ inline void narrowFour(const QChar* in, char* out)
     }
 }
 
-// Whether the eight bytes at p are all ASCII and none of them is a CR or an LF.
-inline bool plainAscii(const char* p)
+// 0x80 in each of the eight bytes at p that is not ASCII or is a CR or an LF, nothing elsewhere.
+inline uint64_t specialBytes(const char* p)
 {
     uint64_t word;
     std::memcpy(&word, p, 8);
@@ -63,8 +67,44 @@ inline bool plainAscii(const char* p)
         constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7f;
         return ~(((x & low7) + low7) | x | low7);
     };
-    return ((word & 0x8080808080808080) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) |
-            zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) == 0;
+    return (word & 0x8080808080808080) | zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) |
+           zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a);
+}
+
+// The sixteen characters at in as sixteen bytes at out, and how many of them, from the first on,
+// are ASCII: only those bytes are the characters'; the ones after them mean nothing.
+inline int narrowSixteenPortable(const QChar* in, char* out)
+{
+    for (int i = 0; i < 4; ++i) {
+        uint64_t word;
+        std::memcpy(&word, in + 4 * i, 8);
+        narrowFour(in + 4 * i, out + 4 * i);
+        if (const uint64_t beyond = word & 0xff80ff80ff80ff80; beyond != 0)
+            return 4 * i + std::countr_zero(beyond) / 16;
+    }
+    return 16;
+}
+
+inline int narrowSixteen(const QChar* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+    // A byte of each character beyond ASCII, in order.
+    const __m128i high = _mm_set1_epi16(int16_t(0xff80));
+    const __m128i beyond = _mm_packs_epi16(_mm_and_si128(first, high), _mm_and_si128(second, high));
+    const auto mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())));
+    return mask == 0xffff ? 16 : std::countr_one(mask);
+#else
+    return narrowSixteenPortable(in, out);
+#endif
+}
+
+// Whether the eight bytes at p are all ASCII and none of them is a CR or an LF.
+inline bool plainAscii(const char* p)
+{
+    return specialBytes(p) == 0;
 }
 
 } // namespace detail

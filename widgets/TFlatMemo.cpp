@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -186,16 +188,14 @@ qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
         const QChar* c = m_text.constData() + m_at;
         const QChar* const stop = c + std::min<qsizetype>(m_text.size() - m_at, end - out);
         while (c != stop && out != end) {
-            // Four ASCII characters at a time; a group with anything else goes one by one.
-            if (stop - c >= 4 && end - out >= 4) {
-                uint64_t word;
-                std::memcpy(&word, c, 8);
-                if ((word & 0xff80ff80ff80ff80) == 0) {
-                    ansi::detail::narrowFour(c, out);
-                    out += 4;
-                    c += 4;
+            // Sixteen characters at a time where they fit; the ASCII ones up to the first other
+            // character count, and that one goes on its own.
+            if (stop - c >= 16 && end - out >= 16) {
+                const int plain = ansi::detail::narrowSixteen(c, out);
+                c += plain;
+                out += plain;
+                if (plain == 16)
                     continue;
-                }
             }
             const QChar ch = *c++;
             if (ch.unicode() < 0x80) {
@@ -215,32 +215,52 @@ qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
 
 void TFlatMemo::setText(const QString& text)
 {
-    Loader loader(*this);
-    loader.append(text);
+    Builder builder;
+    builder.append(text);
+    takeText(builder.finish(thread()));
 }
 
-TFlatMemo::Loader::Loader(TFlatMemo& memo)
-    : m_memo(memo), m_paragraphs([this](QString&& piece) { insert(piece); })
+TFlatMemo::Builder::Builder()
+    : m_document(std::make_unique<QTextDocument>()),
+      m_paragraphs([this](QString&& piece) { insert(piece); })
 {
-    memo.setPlainText(QString());
-    memo.document()->setUndoRedoEnabled(false);
-    m_cursor = QTextCursor(memo.document());
+    // A load is no step to undo, and its history would hold a second copy of the text.
+    m_document->setUndoRedoEnabled(false);
+    m_cursor = QTextCursor(m_document.get());
     m_cursor.beginEditBlock();
 }
 
-TFlatMemo::Loader::~Loader()
+TFlatMemo::Builder::~Builder() = default;
+
+void TFlatMemo::Builder::insert(const QString& piece)
+{
+    m_cursor.insertText(piece);
+}
+
+std::unique_ptr<QTextDocument> TFlatMemo::Builder::finish(QThread* memoThread)
 {
     m_paragraphs.finish();
     m_cursor.endEditBlock();
-    QTextDocument* document = m_memo.document();
-    document->setUndoRedoEnabled(true);
-    document->setModified(false);
-    m_memo.setTextCursor(QTextCursor(document));
+    m_cursor = QTextCursor();
+    m_document->moveToThread(memoThread);
+    return std::move(m_document);
 }
 
-void TFlatMemo::Loader::insert(const QString& piece)
+void TFlatMemo::takeText(std::unique_ptr<QTextDocument> text)
 {
-    m_cursor.insertText(piece);
+    QTextDocument* const old = document();
+    // The editor deletes only a document of its own making; one taken in before is ours to.
+    const bool ours = old->parent() == this;
+    text->setParent(this);
+    text->setDefaultFont(old->defaultFont());
+    text->setDefaultTextOption(old->defaultTextOption());
+    text->setDocumentMargin(old->documentMargin());
+    text->setDocumentLayout(new QPlainTextDocumentLayout(text.get()));
+    text->setUndoRedoEnabled(true);
+    text->setModified(false);
+    setDocument(text.release());
+    if (ours)
+        delete old;
 }
 
 TFlatMemo::Paragraphs::Paragraphs(std::function<void(QString&&)> hand)
@@ -281,28 +301,32 @@ void TFlatMemo::Paragraphs::appendAnsi(QByteArrayView piece)
     const char* c = piece.data();
     const char* const end = c + piece.size();
     while (c != end) {
-        // Eight ASCII bytes without a break at a time, as far as the pending piece has room;
-        // else byte by byte up to the next break, eight bytes at most.
-        if (end - c >= 8 && PieceLength - m_used >= 8 && ansi::detail::plainAscii(c)) {
-            ansi::detail::widenEight(c, m_pending.data() + m_used);
-            m_used += 8;
-            m_charsInBlock += 8;
-            m_afterCr = false;
-            c += 8;
-        } else {
-            QChar* const pending = m_pending.data();
-            for (const char* const stop =
-                     c + std::min<qsizetype>({8, end - c, PieceLength - m_used});
-                 c != stop;) {
-                const char b = *c++;
-                if (b == '\r' || b == '\n') {
-                    lineBreak(b == '\n');
-                    break;
-                }
-                pending[m_used++] = QChar(ansi::toUnicode(b));
-                ++m_charsInBlock;
+        QChar* const pending = m_pending.data();
+        // Eight bytes at a time, widened whole where the pending piece has room: the ASCII ones
+        // before the first break or other byte count, and that byte goes on its own.
+        if (end - c >= 8 && PieceLength - m_used >= 8) {
+            const uint64_t special = ansi::detail::specialBytes(c);
+            ansi::detail::widenEight(c, pending + m_used);
+            const int plain = special == 0 ? 8 : std::countr_zero(special) / 8;
+            if (plain > 0) {
+                m_used += plain;
+                m_charsInBlock += plain;
                 m_afterCr = false;
+                c += plain;
             }
+            if (plain == 8) {
+                if (m_used >= PieceLength)
+                    flush();
+                continue;
+            }
+        }
+        const char b = *c++;
+        if (b == '\r' || b == '\n') {
+            lineBreak(b == '\n');
+        } else {
+            pending[m_used++] = QChar(ansi::toUnicode(b));
+            ++m_charsInBlock;
+            m_afterCr = false;
         }
         if (m_used >= PieceLength)
             flush();

@@ -6,6 +6,9 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <memory>
+
+class QThread;
 
 namespace platform {
 
@@ -66,7 +69,7 @@ public:
     // The memo's document text for a text that arrives in consecutive pieces, read as setText()
     // reads a whole text (a CR LF may be split between two pieces) and grouped into the memo's
     // paragraphs. It touches no widget, so it may run on any thread; it hands over pieces of
-    // about 64 Ki characters, ready for Loader::insert(), and the rest with finish().
+    // about 64 Ki characters, ready for Builder::insert(), and the rest with finish().
     class Paragraphs
     {
     public:
@@ -89,26 +92,33 @@ public:
         bool m_afterCr = false;
     };
 
-    // Replaces the text by one that arrives in consecutive pieces. The memo shows the new text,
-    // with the modified mark clear, once the loader is gone.
-    class Loader
+    // The memo's next text, built apart from the memo on any one thread (a text document is
+    // reentrant), so that a file of millions of lines fills it while the window goes on painting.
+    // The memo shows it once it takes it in (takeText).
+    class Builder
     {
     public:
-        explicit Loader(TFlatMemo& memo);
-        ~Loader();
-        Loader(const Loader&) = delete;
-        Loader& operator=(const Loader&) = delete;
+        Builder();
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
 
         void append(QStringView piece) { m_paragraphs.append(piece); }
         void appendAnsi(QByteArrayView piece) { m_paragraphs.appendAnsi(piece); }
         // A piece that Paragraphs made, wherever they ran.
         void insert(const QString& piece);
+        // The text as built, handed over to the memo's thread.
+        std::unique_ptr<QTextDocument> finish(QThread* memoThread);
 
     private:
-        TFlatMemo& m_memo;
+        std::unique_ptr<QTextDocument> m_document;
         QTextCursor m_cursor;
         Paragraphs m_paragraphs;
     };
+
+    // Shows a text a Builder made in place of the memo's, with the memo's font and layout, the
+    // cursor at its start and the modified mark clear.
+    void takeText(std::unique_ptr<QTextDocument> text);
 
     bool Modified() const;
     void setModified(bool modified);

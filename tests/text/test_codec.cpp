@@ -41,6 +41,28 @@ TEST(AnsiCodec, LongTextsKeepEveryCharacterWhereverItSits)
     }
 }
 
+// The save narrows sixteen characters at a time and goes on one by one at the first that is not
+// ASCII: the count must stop exactly there, with each kind of character beyond ASCII (one with a
+// low byte below 0x80 among them), on every way the machine may take.
+TEST(AnsiCodec, SixteenCharactersNarrowUpToTheFirstBeyondAscii)
+{
+    for (const char16_t beyond : {u'\u00e4', u'\u2028', u'\u0100', u'\u0141', u'\u20ac'}) {
+        for (int at = 0; at <= 16; ++at) {
+            QString text(16, u'x');
+            for (int i = 0; i < 16; ++i)
+                text[i] = QChar(char16_t(u'a' + i));
+            if (at < 16)
+                text[at] = QChar(beyond);
+            for (const auto narrow :
+                 {ansi::detail::narrowSixteen, ansi::detail::narrowSixteenPortable}) {
+                char out[16] = {};
+                EXPECT_EQ(narrow(text.constData(), out), at) << at;
+                EXPECT_EQ(QByteArray(out, at), QByteArray("abcdefghijklmnop", at)) << at;
+            }
+        }
+    }
+}
+
 TEST(AnsiCodec, CharactersOutsideTheCodePageAreDetected)
 {
     EXPECT_FALSE(ansi::canEncode(QStringLiteral("Ω")));

@@ -9,9 +9,10 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
+#include <memory>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -101,9 +102,11 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
 
         // Fed in pieces that split a CR LF, the same text.
         {
-            platform::TFlatMemo::Loader loader(memo);
+            platform::TFlatMemo::Builder builder;
             for (qsizetype i = 0; i < c.text.size(); i += 7)
-                loader.append(QStringView(c.text).mid(i, 7));
+                builder.append(QStringView(c.text).mid(i, 7));
+            memo.setModified(true);
+            memo.takeText(builder.finish(memo.thread()));
         }
         EXPECT_EQ(memo.Text(), c.expected);
         EXPECT_FALSE(memo.Modified());
@@ -113,29 +116,38 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         const QByteArray bytes = platform::ansi::fromUnicode(c.text);
         for (const qsizetype step : {bytes.size() + 1, qsizetype(7)}) {
             {
-                platform::TFlatMemo::Loader loader(memo);
+                platform::TFlatMemo::Builder builder;
                 for (qsizetype i = 0; i < bytes.size(); i += step)
-                    loader.appendAnsi(QByteArrayView(bytes).sliced(
+                    builder.appendAnsi(QByteArrayView(bytes).sliced(
                         i, std::min<qsizetype>(step, bytes.size() - i)));
+                memo.takeText(builder.finish(memo.thread()));
             }
             EXPECT_EQ(memo.Text(), c.expected) << step;
             EXPECT_FALSE(memo.document()->isUndoAvailable());
         }
 
-        // Made into paragraphs on another thread and inserted here, the same text.
+        // Made into paragraphs on one thread and built on another, then taken in here: the
+        // same text, in the memo's font, with nothing to undo.
         {
-            platform::TFlatMemo::Loader loader(memo);
-            std::vector<QString> pieces;
+            std::unique_ptr<QTextDocument> built;
             std::thread([&] {
-                platform::TFlatMemo::Paragraphs paragraphs(
-                    [&pieces](QString&& piece) { pieces.push_back(std::move(piece)); });
-                paragraphs.appendAnsi(bytes);
-                paragraphs.finish();
+                platform::TFlatMemo::Builder builder;
+                std::thread([&] {
+                    platform::TFlatMemo::Paragraphs paragraphs(
+                        [&builder](QString&& piece) { builder.insert(piece); });
+                    paragraphs.appendAnsi(bytes);
+                    paragraphs.finish();
+                }).join();
+                built = builder.finish(memo.thread());
             }).join();
-            for (const QString& piece : pieces)
-                loader.insert(piece);
+            EXPECT_EQ(built->thread(), memo.thread());
+            memo.setModified(true);
+            memo.takeText(std::move(built));
         }
         EXPECT_EQ(memo.Text(), c.expected);
+        EXPECT_EQ(memo.document()->defaultFont(), memo.font());
+        EXPECT_FALSE(memo.Modified());
+        EXPECT_FALSE(memo.document()->isUndoAvailable());
 
         // Read out for a save in pieces of any size, a CR LF split between two of them: the
         // same bytes, and again after a rewind.
