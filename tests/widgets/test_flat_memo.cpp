@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 class PastingMemo : public platform::TFlatMemo
@@ -117,6 +120,38 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
             }
             EXPECT_EQ(memo.Text(), c.expected) << step;
             EXPECT_FALSE(memo.document()->isUndoAvailable());
+        }
+
+        // Made into paragraphs on another thread and inserted here, the same text.
+        {
+            platform::TFlatMemo::Loader loader(memo);
+            std::vector<QString> pieces;
+            std::thread([&] {
+                platform::TFlatMemo::Paragraphs paragraphs(
+                    [&pieces](QString&& piece) { pieces.push_back(std::move(piece)); });
+                paragraphs.appendAnsi(bytes);
+                paragraphs.finish();
+            }).join();
+            for (const QString& piece : pieces)
+                loader.insert(piece);
+        }
+        EXPECT_EQ(memo.Text(), c.expected);
+
+        // Read out for a save in pieces of any size, a CR LF split between two of them: the
+        // same bytes, and again after a rewind.
+        const QByteArray saved = platform::ansi::fromUnicode(c.expected);
+        platform::TFlatMemo::AnsiReader reader(memo);
+        for (const qsizetype room : {1, 2, 3, 5, 4096}) {
+            reader.rewind();
+            QByteArray read;
+            QByteArray piece(room, Qt::Uninitialized);
+            qsizetype count = 0;
+            do {
+                count = reader.read(piece.data(), room);
+                read += QByteArrayView(piece).first(count);
+            } while (count == room);
+            EXPECT_EQ(read, saved) << room;
+            EXPECT_EQ(reader.read(piece.data(), room), 0) << room;
         }
     }
 }
