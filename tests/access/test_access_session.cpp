@@ -6,6 +6,7 @@
 #include "AccessSession.h"
 #include "AccessText.h"
 #include "Exceptions.h"
+#include "MadeBytes.h"
 #include "ScriptedAsker.h"
 #include "TestFiles.h"
 
@@ -15,6 +16,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -180,6 +183,77 @@ TEST(AccessSession, AFileThatFailedToLoadKeepsTheCauseTheLoadFound)
         EXPECT_EQ(asker.asked, std::vector<Asked>());
         EXPECT_EQ(readBytes(file), Loaded);
     }
+}
+
+TEST(AccessSession, ALoadInPiecesHandsOverWhatTheMemoShowsAndASourceSavesOverIt)
+{
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    constexpr qsizetype Size = 2 * MiB + 100;
+    const struct
+    {
+        const char* row;
+        std::vector<qsizetype> nuls;
+    } cases[] = {
+        {"no NUL", {}},
+        {"a NUL first", {0}},
+        {"a NUL ending the first piece", {MiB - 1}},
+        {"a NUL starting the second piece", {MiB}},
+        {"two NULs in later pieces", {MiB + 10, 2 * MiB + 2}},
+        {"a NUL last", {Size - 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ScratchFolder folder;
+        const QString file = folder.file(".htaccess");
+        QByteArray content = madeBytes(Size, 12).replace('\0', 'x');
+        for (const qsizetype at : c.nuls)
+            content[at] = '\0';
+        writeBytes(file, content);
+
+        AccessSession session;
+        QByteArray shown;
+        std::vector<std::pair<qint64, qint64>> counts; // done, size
+        session.load(file, [&](QByteArrayView piece, qint64 done, qint64 size) {
+            shown.append(piece);
+            counts.emplace_back(done, size);
+        });
+
+        EXPECT_TRUE(sameBytes(shown, pfw::access::memoPartOfFile(content).toByteArray()));
+        EXPECT_EQ(counts, (std::vector<std::pair<qint64, qint64>>{
+                              {MiB, Size}, {2 * MiB, Size}, {Size, Size}}));
+        EXPECT_EQ(session.record().cutAtNul(file), !c.nuls.empty());
+
+        ScriptedAsker asker(true);
+        EXPECT_EQ(
+            session.save(file, asker, [] { return std::make_unique<MadeSource>(3 * MiB + 1, 13); }),
+            WriteOutcome::Written);
+        const std::vector<Asked> asked = {{"dropped after NUL", Change::None, false}};
+        EXPECT_EQ(asker.asked, c.nuls.empty() ? std::vector<Asked>() : asked);
+        EXPECT_TRUE(sameBytes(readBytes(file), madeBytes(3 * MiB + 1, 13)));
+        EXPECT_EQ(session.record().status(file).change, Change::None);
+    }
+}
+
+TEST(AccessSession, ALoadStoppedMidwayIsNeverSavedOver)
+{
+    ScratchFolder folder;
+    const QString file = folder.file(".htaccess");
+    const QByteArray content = madeBytes(3 * (qsizetype(1) << 20), 14);
+    writeBytes(file, content);
+    AccessSession session;
+    session.load(file);
+    int pieces = 0;
+    EXPECT_THROW(session.load(file,
+                              [&](QByteArrayView, qint64, qint64) {
+                                  if (++pieces == 2)
+                                      throw std::bad_alloc();
+                              }),
+                 std::bad_alloc);
+
+    ScriptedAsker asker(true);
+    EXPECT_EQ(session.save(file, asker, [] { return Typed; }), WriteOutcome::NotLoaded);
+    EXPECT_EQ(asker.asked, std::vector<Asked>());
+    EXPECT_TRUE(sameBytes(readBytes(file), content));
 }
 
 TEST(ProjectFiles, AreWrittenWhereTheNameIsFreeOrAfterAYes)

@@ -8,6 +8,7 @@
 #include "FakeMount.h"
 #include "FileIO.h"
 #include "FileRecord.h"
+#include "MadeBytes.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -253,6 +254,50 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
         record.write(name, ours, record.status(name));
         EXPECT_EQ(readBytes(file), ours);
     }
+}
+
+// A large file read in pieces, past the size the stale attributes give, and written from a source
+// through the copy beside it.
+TEST_F(Mounted, AStreamedReadGoesToTheEndAndASourceIsWrittenInPlace)
+{
+    constexpr qsizetype MiB = qsizetype(1) << 20;
+    const QString file = backing + "/.htpasswd";
+    writeBytes(file, madeBytes(2 * MiB + 3, 10));
+    ASSERT_EQ(readBytes(name).size(), 2 * MiB + 3);
+    mount->set({"stale"});
+    // Grown within the piece the stale size ends in: the kernel answers a read that starts past
+    // the size it holds with nothing, whatever the server has.
+    const QByteArray grown = madeBytes(3 * MiB - 5, 10);
+    writeBytes(file, grown);
+
+    QByteArray taken;
+    qint64 done = 0;
+    const FileStamp read = readFile(name, -1, [&](QByteArrayView piece, qint64 to, qint64) {
+        EXPECT_TRUE(piece.size() == ReadPieceBytes || to == grown.size()) << "at " << to;
+        taken.append(piece);
+        done = to;
+    });
+    EXPECT_TRUE(sameBytes(taken, grown));
+    EXPECT_EQ(done, grown.size());
+    EXPECT_EQ(read, readFile(name).stamp);
+    EXPECT_TRUE(sameAsRecorded(name, read));
+    // The stale size passes the limit; the bytes past it do not.
+    EXPECT_THROW(readFile(name, grown.size() - 1, [](QByteArrayView, qint64, qint64) {}),
+                 EReadError);
+
+    const ino_t inode = statOf(file).st_ino;
+    MadeSource failing(4 * MiB + 1, 11, MiB);
+    EXPECT_THROW(writeFileSafely(name, failing, read), SourceFailed);
+    EXPECT_TRUE(sameBytes(readBytes(file), grown));
+    EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+
+    MadeSource source(4 * MiB + 1, 11);
+    const FileStamp written = writeFileSafely(name, source, read);
+    EXPECT_TRUE(sameBytes(readBytes(file), madeBytes(4 * MiB + 1, 11)));
+    EXPECT_EQ(source.passes, 1);
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+    EXPECT_TRUE(sameAsRecorded(name, written));
 }
 
 TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
