@@ -110,11 +110,14 @@ void ConvertIn(benchmark::State& state)
     state.counters["per_copy"] = convert / copy;
 }
 
-// The window's own way: the file's bytes into the memo, and the memo's bytes out, one pass each.
+// The window's own way, on one thread here: the file's bytes made into the memo's paragraphs and
+// laid into its document (in the window two stages that overlap), and the memo's bytes read out
+// in the writer's pieces.
 void BytesInOut(benchmark::State& state)
 {
     const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
     ShownMemo shown;
+    QByteArray piece(qsizetype(4) << 20, Qt::Uninitialized);
     double in = 0, out = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -123,10 +126,15 @@ void BytesInOut(benchmark::State& state)
         QApplication::processEvents();
         in += double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
-        const QByteArray saved = shown.memo.ansiText();
+        platform::TFlatMemo::AnsiReader reader(shown.memo);
+        qint64 total = 0;
+        for (qsizetype count = piece.size(); count == piece.size();) {
+            count = reader.read(piece.data(), piece.size());
+            total += count;
+        }
         out += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
-        if (saved != bytes)
+        if (total != bytes.size() || shown.memo.ansiText() != bytes)
             state.SkipWithError("the bytes did not come back");
         state.ResumeTiming();
     }
@@ -134,8 +142,8 @@ void BytesInOut(benchmark::State& state)
     state.counters["out_ms"] = out * 1e3 / double(state.iterations());
 }
 
-// The first stage of the window's load alone: the file's bytes made into the memo's paragraphs,
-// which the second stage lays into a document.
+// The load's first stage alone: the file's bytes made into the memo's paragraphs, which the
+// second stage lays into a document.
 void MakeParagraphs(benchmark::State& state)
 {
     const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
@@ -147,25 +155,6 @@ void MakeParagraphs(benchmark::State& state)
         paragraphs.finish();
     }
     benchmark::DoNotOptimize(characters);
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-// The save's own part: the memo's text read out as the file's bytes, in the writer's pieces.
-void ReadOut(benchmark::State& state)
-{
-    const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
-    ShownMemo shown;
-    shown.loadBytes(bytes);
-    QByteArray piece(qsizetype(4) << 20, Qt::Uninitialized);
-    qint64 total = 0;
-    for (auto _ : state) {
-        platform::TFlatMemo::AnsiReader reader(shown.memo);
-        for (qsizetype count = piece.size(); count == piece.size();) {
-            count = reader.read(piece.data(), piece.size());
-            total += count;
-        }
-    }
-    benchmark::DoNotOptimize(total);
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
@@ -198,8 +187,7 @@ void ConvertOut(benchmark::State& state)
 // Sizes in half mebibytes: 7.5, 15, 30 and 60 MiB.
 BENCHMARK(ConvertIn)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConvertOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(MakeParagraphs)->Arg(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadOut)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeParagraphs)->Arg(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BytesInOut)->Arg(15)->Arg(30)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
