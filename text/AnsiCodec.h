@@ -75,12 +75,12 @@ inline uint64_t specialBytes(const char* p)
 // are ASCII: only those bytes are the characters'; the ones after them mean nothing.
 inline int narrowSixteenPortable(const QChar* in, char* out)
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int at = 0; at < 16; at += 4) {
         uint64_t word;
-        std::memcpy(&word, in + 4 * i, 8);
-        narrowFour(in + 4 * i, out + 4 * i);
+        std::memcpy(&word, in + at, 8);
+        narrowFour(in + at, out + at);
         if (const uint64_t beyond = word & 0xff80ff80ff80ff80; beyond != 0)
-            return 4 * i + std::countr_zero(beyond) / 16;
+            return at + std::countr_zero(beyond) / 16;
     }
     return 16;
 }
