@@ -370,7 +370,12 @@ struct Write
         source.rewind();
         PieceDigest digest;
         for (off_t at = 0;;) {
-            const qsizetype count = source.read(buffer.get(), StreamPieceBytes);
+            qsizetype count = 0;
+            try {
+                count = source.read(buffer.get(), StreamPieceBytes);
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory();
+            }
             if (limit && at + count > *limit) {
                 errno = EFBIG;
                 return false;

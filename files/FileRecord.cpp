@@ -69,17 +69,25 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
     // Until the read is through, the record is of no file: a failure midway must not leave the
     // stamp of an earlier load standing.
     m_stamp.reset();
-    loading(fileName, maxSize, [&] {
-        bool nul = false;
-        const FileStamp stamp =
-            readFile(fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
-                nul = nul || piece.contains('\0');
-                take(piece, done, size);
-            });
-        m_stamp = stamp;
-        m_cutAtNul = nul;
-        return true;
-    });
+    try {
+        loading(fileName, maxSize, [&] {
+            bool nul = false;
+            const FileStamp stamp =
+                readFile(fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
+                    nul = nul || piece.contains('\0');
+                    take(piece, done, size);
+                });
+            m_stamp = stamp;
+            m_cutAtNul = nul;
+            return true;
+        });
+    } catch (const Exception&) {
+        throw;
+    } catch (...) {
+        // The taker gave up midway, out of memory mostly: the file was not taken in.
+        loadFailed(fileName, EOutOfMemory().message());
+        throw;
+    }
 }
 
 void FileRecord::loadFailed(const QString& fileName, const QString& why)

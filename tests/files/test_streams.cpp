@@ -233,6 +233,9 @@ TEST(StreamedLoad, AStopMidwayLeavesNoEarlierStampToWriteOn)
         const QByteArray content = madeBytes(2 * MiB + 1, 5);
         writeBytes(name, content);
         FileRecord record;
+        // An earlier load's cause must not stand for the stopped one.
+        EXPECT_THROW(record.load(name, 10), EReadError);
+        ASSERT_EQ(record.loadProblem(name), FileRecord::LoadProblem::TooLarge);
         record.load(name);
         ASSERT_EQ(record.status(name).change, FileRecord::Change::None);
 
@@ -249,6 +252,8 @@ TEST(StreamedLoad, AStopMidwayLeavesNoEarlierStampToWriteOn)
 
         const FileRecord::Status status = record.status(name);
         EXPECT_EQ(status.change, FileRecord::Change::NotLoaded);
+        EXPECT_EQ(record.loadProblem(name), FileRecord::LoadProblem::Other);
+        EXPECT_EQ(record.loadFailure(name), EOutOfMemory().message());
         EXPECT_THROW(record.write(name, "Require all denied\r\n", status), EFCreateError);
         EXPECT_TRUE(sameBytes(readBytes(name), content));
 
@@ -418,6 +423,7 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
         std::optional<rlim_t> limit;
         std::optional<qsizetype> failAt;
         QByteArray outcome; // "written" for a write that goes through
+        bool outOfMemory = false;
     } cases[] = {
         {"as large as the size limit", 2 * WritePiece + 3, 2 * WritePiece + 3, {}, "written"},
         {"a byte past the size limit", 2 * WritePiece + 4, 2 * WritePiece + 3, {}, refused},
@@ -428,6 +434,12 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
          {},
          WritePiece + 5,
          "the source failed"},
+        {"the source runs out of memory in its second piece",
+         2 * WritePiece,
+         {},
+         WritePiece + 5,
+         EOutOfMemory().message().toUtf8(),
+         true},
     };
     const QByteArray old = madeBytes(MiB + 9, 8);
     for (const Way way : {Way::NewFile, Way::Rename, Way::SecondLink}) {
@@ -446,7 +458,7 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
             }
             const QStringList before = entries(folder.path());
 
-            MadeSource source(c.size, 9, c.failAt);
+            MadeSource source(c.size, 9, c.failAt, c.outOfMemory);
             QString outcome;
             {
                 std::optional<FileSizeLimit> limit;

@@ -9,6 +9,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -65,8 +66,10 @@ struct SourceFailed : std::runtime_error
 class MadeSource final : public platform::ByteSource
 {
 public:
-    MadeSource(qsizetype size, quint64 seed, std::optional<qsizetype> failAt = std::nullopt)
-        : m_size(size), m_seed(seed), m_failAt(failAt)
+    // failAt: the byte whose piece throws SourceFailed, or std::bad_alloc where outOfMemory.
+    MadeSource(qsizetype size, quint64 seed, std::optional<qsizetype> failAt = std::nullopt,
+               bool outOfMemory = false)
+        : m_size(size), m_seed(seed), m_failAt(failAt), m_outOfMemory(outOfMemory)
     {}
 
     qsizetype read(char* into, qsizetype room) override
@@ -75,8 +78,11 @@ public:
             ++passes;
         m_fresh = false;
         const qsizetype count = std::min(room, m_size - m_at);
-        if (m_failAt && m_at + count > *m_failAt)
+        if (m_failAt && m_at + count > *m_failAt) {
+            if (m_outOfMemory)
+                throw std::bad_alloc();
             throw SourceFailed();
+        }
         makeBytes(into, m_at, count, m_seed);
         m_at += count;
         return count;
@@ -93,6 +99,7 @@ private:
     qsizetype m_size;
     quint64 m_seed;
     std::optional<qsizetype> m_failAt;
+    bool m_outOfMemory;
     qsizetype m_at = 0;
     bool m_fresh = true;
 };
