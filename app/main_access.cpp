@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,6 +33,53 @@ public:
 private:
     platform::TFlatMemo::AnsiReader m_reader;
 };
+
+// The access file as the memo's next text, in three stages that overlap: a thread reads the file
+// and makes it into paragraphs, a second lays them into a document, and this one tells the
+// progress, the bytes read against the file's size.
+std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
+                                          const QString& fileName, QThread* memoThread,
+                                          const std::function<void(qint64, qint64)>& progress)
+{
+    struct Piece
+    {
+        QString text;
+        qint64 done = 0;
+        qint64 size = 0;
+    };
+    struct Progress
+    {
+        qint64 done = 0;
+        qint64 size = 0;
+    };
+    std::unique_ptr<QTextDocument> text;
+    platform::pipeline<Progress>(
+        [&](const auto& tell) {
+            platform::TFlatMemo::Builder builder;
+            platform::pipeline<Piece>(
+                [&](const auto& give) {
+                    // The paragraphs made from a piece of the file carry its count.
+                    qint64 done = 0;
+                    qint64 size = 0;
+                    platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
+                        give({std::move(piece), done, size});
+                    });
+                    session.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
+                        done = read;
+                        size = total;
+                        paragraphs.appendAnsi(shown);
+                    });
+                    paragraphs.finish();
+                },
+                [&](Piece&& piece) {
+                    builder.insert(piece.text);
+                    tell({piece.done, piece.size});
+                });
+            text = builder.finish(memoThread);
+        },
+        [&](Progress told) { progress(told.done, told.size); });
+    return text;
+}
 
 } // namespace
 
@@ -101,45 +149,8 @@ void Tmain_form::SpeedButton2Click()
         platform::BusyState busy(platform::BusyState::Work::Loading);
         // The old text goes first: the new one is built beside the memo, not beside both.
         flatmemo->setText(QString());
-        QThread* const shownOn = flatmemo->thread();
-        // Three stages that overlap: the file read and made into paragraphs, the paragraphs laid
-        // into a document, and this thread showing how far they got.
-        struct Piece
-        {
-            QString text;
-            qint64 done = 0;
-            qint64 size = 0;
-        };
-        struct Progress
-        {
-            qint64 done = 0;
-            qint64 size = 0;
-        };
-        platform::pipeline<Progress>(
-            [&](const auto& tell) {
-                platform::TFlatMemo::Builder builder;
-                platform::pipeline<Piece>(
-                    [&](const auto& give) {
-                        qint64 done = 0;
-                        qint64 size = 0;
-                        platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
-                            give({std::move(piece), done, size});
-                        });
-                        m_access.load(fileName,
-                                      [&](QByteArrayView shown, qint64 read, qint64 total) {
-                                          done = read;
-                                          size = total;
-                                          paragraphs.appendAnsi(shown);
-                                      });
-                        paragraphs.finish();
-                    },
-                    [&](Piece&& piece) {
-                        builder.insert(piece.text);
-                        tell({piece.done, piece.size});
-                    });
-                text = builder.finish(shownOn);
-            },
-            [&](Progress progress) { busy.progress(progress.done, progress.size); });
+        text = loadedText(m_access, fileName, flatmemo->thread(),
+                          [&busy](qint64 done, qint64 size) { busy.progress(done, size); });
     } catch (const platform::Exception&) {
         // The load's own failure, recorded by the session.
         platform::showFailure(main_texts::notFound(fileName));
