@@ -32,16 +32,6 @@ std::size_t digestKey()
     return key;
 }
 
-class Digest
-{
-public:
-    void add(QByteArrayView piece) { m_value = qHashBits(piece.data(), piece.size(), m_value); }
-    QByteArray result() const { return {reinterpret_cast<const char*>(&m_value), sizeof m_value}; }
-
-private:
-    std::size_t m_value = digestKey();
-};
-
 qint64 nanoseconds(const timespec& t)
 {
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -77,7 +67,7 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
     const AlignedBuffer piece = alignedBuffer(size_t(DigestPiece));
     if (!piece)
         return {};
-    Digest hash;
+    PieceDigest hash;
     qsizetype filled = 0;
     ssize_t count;
     while ((count = ::read(file.get(), piece.get() + filled, size_t(DigestPiece - filled))) != 0) {
@@ -181,9 +171,8 @@ detail::Place placeOf(const QString& fileName, FileStamp& refused)
 
 QByteArray fileDigest(QByteArrayView bytes)
 {
-    Digest hash;
-    for (qsizetype at = 0; at < bytes.size(); at += DigestPiece)
-        hash.add(bytes.sliced(at, std::min(DigestPiece, bytes.size() - at)));
+    PieceDigest hash;
+    hash.add(bytes);
     return hash.result();
 }
 
