@@ -4,11 +4,6 @@
 
 namespace pfw::access {
 
-QByteArray AccessSession::load(const QString& fileName)
-{
-    return m_record.load(fileName, MemoCapacity);
-}
-
 void AccessSession::load(const QString& fileName, const platform::ReadPieceTaker& take)
 {
     bool cut = false;

@@ -15,11 +15,10 @@ namespace pfw::access {
 class AccessSession
 {
 public:
-    // The file's bytes, at most MemoCapacity; throws the file layer's exception when it cannot.
-    QByteArray load(const QString& fileName);
-    // The same load handed over in pieces as they are read: the part of each that the memo shows
-    // (none after the file's first NUL, as memoPartOfFile()), with the count of the file's bytes
-    // read so far and its size.
+    // The file's bytes (at most MemoCapacity), handed over in pieces as they are read: the part of
+    // each that the memo shows (none after the file's first NUL, as memoPartOfFile()), with the
+    // count of the file's bytes read so far and its size. Throws the file layer's exception when
+    // it cannot.
     void load(const QString& fileName, const platform::ReadPieceTaker& take);
     // The bytes a load returned could not be taken in: the file counts as not loaded.
     void loadFailed(const QString& fileName, const QString& why);

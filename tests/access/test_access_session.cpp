@@ -27,6 +27,12 @@ using Change = platform::FileRecord::Change;
 
 namespace {
 
+// A load as the editor makes it, the pieces left to no memo.
+void load(AccessSession& session, const QString& file)
+{
+    session.load(file, [](QByteArrayView, qint64, qint64) {});
+}
+
 const QByteArray Loaded = "AuthName alt\r\n";
 const QByteArray Typed = "AuthName neu\r\n";
 const QByteArray Hidden("\0Require all denied\r\n", 21);
@@ -109,7 +115,7 @@ TEST(AccessSession, ASaveAfterAChangeOutsideReplacesItOnlyOnYes)
             const QString file = folder.file(".htaccess");
             writeBytes(file, c.loaded);
             AccessSession session;
-            session.load(file);
+            load(session, file);
             c.apply(file, folder.file("elsewhere"));
 
             ScriptedAsker asker(yes);
@@ -136,7 +142,7 @@ TEST(AccessSession, ASaveRefusedByAChangeWhileItsQuestionWasOpenSaysSo)
     const QString file = folder.file(".htaccess");
     writeBytes(file, Loaded);
     AccessSession session;
-    session.load(file);
+    load(session, file);
     writeBytes(file, "AuthName anders\r\n");
     ScriptedAsker asker(true);
     asker.whileAsked = [&] { writeBytes(file, "AuthName zuletzt\r\n"); };
@@ -172,7 +178,7 @@ TEST(AccessSession, AFileThatFailedToLoadKeepsTheCauseTheLoadFound)
         const QString file = folder.file(".htaccess");
         c.make(file);
         AccessSession session;
-        EXPECT_THROW(session.load(file), platform::Exception);
+        EXPECT_THROW(load(session, file), platform::Exception);
         // What stands there by the time of the save does not change why the load failed.
         QFile::remove(file);
         writeBytes(file, Loaded);
@@ -241,7 +247,7 @@ TEST(AccessSession, ALoadStoppedMidwayIsNeverSavedOver)
     const QByteArray content = madeBytes(3 * (qsizetype(1) << 20), 14);
     writeBytes(file, content);
     AccessSession session;
-    session.load(file);
+    load(session, file);
     int pieces = 0;
     EXPECT_THROW(session.load(file,
                               [&](QByteArrayView, qint64, qint64) {
