@@ -5,6 +5,7 @@
 #include "new_project.h"
 
 #include <QDir>
+#include <QString>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,4 +47,29 @@ void leaveStartFolder()
     platform::setWorkingFolder(start);
     if (::chdir("/") != 0)
         platform::setWorkingFolder(QString());
+}
+
+namespace {
+
+QtMessageHandler passedOn = nullptr;
+
+void dropLocaleSwitch(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Detected locale \"")) &&
+        text.contains(QLatin1String("which is not UTF-8")) &&
+        text.contains(QLatin1String("has switched to")))
+        return;
+    passedOn(type, context, text);
+}
+
+} // namespace
+
+QtLocaleSwitchUnsaid::QtLocaleSwitchUnsaid()
+{
+    passedOn = qInstallMessageHandler(dropLocaleSwitch);
+}
+
+QtLocaleSwitchUnsaid::~QtLocaleSwitchUnsaid()
+{
+    qInstallMessageHandler(passedOn);
 }
