@@ -29,9 +29,7 @@ void disableSessionBusLaunch()
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 &&
         S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
         return;

@@ -264,9 +264,7 @@ bool copyAttributes(int source, int fd)
 // (it also sets an ACL's mask); then whether all of it took.
 bool takeOver(int fd, int source, const struct stat& original)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(fd, &st) != 0)
         return false;
     if ((st.st_uid != original.st_uid || st.st_gid != original.st_gid) &&
@@ -407,9 +405,7 @@ struct Write
     }
     FileStamp stamp(int fd) const
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
         if (streamedDigest)
@@ -808,9 +804,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
             throw EFileChanged(fileName);
         write.refuse(errno);
     }
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0)
         write.refuse(errno);
     if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino) {

@@ -140,9 +140,7 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
     while (!todo.isEmpty()) {
         const Part part = todo.takeFirst();
         const bool last = todo.isEmpty();
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstatat(place.folder.get(), part.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT && last) {
                 place.leaf = part.name;
@@ -223,9 +221,7 @@ Place walk(const QByteArray& absoluteName)
 
 bool isRemoteFileSystem(int fd)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     if (::fstatfs(fd, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -253,9 +249,7 @@ int statEntry(const Place& place, struct stat& st)
         return ::fstatat(place.folder.get(), place.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                    ? 0
                    : errno;
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     if (::statx(place.folder.get(), place.leaf.constData(),
                 AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
         return errno;
@@ -293,9 +287,7 @@ int openEntry(const Place& place, int flags, bool* stale)
         return fd;
     // A direct read that comes up short of the size the kernel still believes goes on from the
     // cached pages: those go first, and the size is asked for again where the server tells.
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;
