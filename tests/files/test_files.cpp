@@ -289,7 +289,7 @@ TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
             ADD_FAILURE() << "overwrote the outside change";
         } catch (const EFileChanged& e) {
             EXPECT_EQ(e.message(),
-                      QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
+                      QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
                           .arg(target));
         }
         EXPECT_EQ(readBytes(target), "theirs, 2nd!");

@@ -314,7 +314,7 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
         {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
          "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
