@@ -11,7 +11,10 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <initializer_list>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace testing_support;
 

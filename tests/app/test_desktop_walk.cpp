@@ -27,6 +27,8 @@
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <set>
 
 using namespace testing_support;

@@ -17,7 +17,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 using namespace testing_support;
 using passwords::HashMethod;

@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 
 using namespace testing_support;

@@ -18,7 +18,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 

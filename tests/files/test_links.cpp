@@ -15,8 +15,12 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 using namespace testing_support;
