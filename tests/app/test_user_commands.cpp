@@ -493,10 +493,8 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
             window().Passwortprufen1->trigger();
             EXPECT_EQ(dialogs.texts(Kind::Password),
                       QStringList{QStringLiteral("Passwort für \"%1\":").arg(user)});
-            EXPECT_EQ(
-                messages(),
-                QStringList{
-                    QStringLiteral("Das Passwort für \"%1\" %2.").arg(user, QLatin1String(verdict))});
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Das Passwort für \"%1\" %2.")
+                                                  .arg(user, QLatin1String(verdict))});
         }
     }
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), file);

@@ -291,9 +291,10 @@ TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
             writeFileSafely(target, "ours, third", stamp);
             ADD_FAILURE() << "overwrote the outside change";
         } catch (const EFileChanged& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
-                          .arg(target));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
+                    .arg(target));
         }
         EXPECT_EQ(readBytes(target), "theirs, 2nd!");
         EXPECT_EQ(stampOf(target), theirs);
