@@ -12,10 +12,12 @@
 #include <optional>
 #include <pwd.h>
 #include <set>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::detail {
 

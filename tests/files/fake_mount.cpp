@@ -15,6 +15,7 @@
 
 #define FUSE_USE_VERSION 31
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
