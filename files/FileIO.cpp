@@ -511,10 +511,8 @@ FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
 // The program's user's home: under sudo HOME may still be the invoking user's.
 QByteArray ownHome()
 {
-    const QByteArray home = qgetenv("HOME");
-    struct stat st
-    {
-    };
+    QByteArray home = qgetenv("HOME");
+    struct stat st{};
     if (home.startsWith('/') && ::stat(home.constData(), &st) == 0 && st.st_uid == ::geteuid())
         return home;
     passwd entry{};
@@ -529,10 +527,8 @@ QByteArray ownHome()
 // The base folder a variable names where it is the user's own, else the default below the home.
 QByteArray baseFolder(const char* variable, const char* belowHome, const QByteArray& home)
 {
-    const QByteArray set = qgetenv(variable);
-    struct stat st
-    {
-    };
+    QByteArray set = qgetenv(variable);
+    struct stat st{};
     if (set.startsWith('/') && ::stat(set.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
         st.st_uid == ::geteuid())
         return set;
@@ -653,8 +649,8 @@ std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
         placeOf(fileName);
     } catch (const ELinkedFileRefused& refusal) {
         return refusal;
+        // NOLINTNEXTLINE(bugprone-empty-catch): the command itself meets and reports any other.
     } catch (const Exception&) {
-        // The command itself meets and reports any other failure.
     }
     return std::nullopt;
 }

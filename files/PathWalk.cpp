@@ -123,9 +123,7 @@ using LinkedFile = std::tuple<dev_t, ino_t, qint64, uid_t, uid_t>;
 
 qint64 birthTime(const Place& place)
 {
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     if (::statx(place.folder.get(), place.leaf.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME,
                 &sx) != 0 ||
         (sx.stx_mask & STATX_BTIME) == 0)
