@@ -87,16 +87,17 @@ QByteArray parentPath(const QByteArray& path)
     return slash <= 0 ? QByteArray() : path.left(slash);
 }
 
-Place walkFrom(const QByteArray& absoluteName, int& links);
+Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links);
 
 // Whether the link's owner could have written what it points to: its target is theirs.
-void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner, int& links)
+void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner, uid_t user,
+               int& links)
 {
-    if (owner == 0 || owner == ::geteuid())
+    if (owner == 0 || owner == user)
         return;
     bool missing = true;
     try {
-        const Place place = walkFrom(target, links);
+        const Place place = walkFrom(target, user, links);
         if (place.error == 0 && place.exists) {
             missing = false;
             if (place.st.st_uid == owner)
@@ -110,7 +111,7 @@ void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner
                        missing);
 }
 
-Place walkFrom(const QByteArray& absoluteName, int& links)
+Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links)
 {
     Place place;
     if (absoluteName.isEmpty()) {
@@ -165,8 +166,8 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
             }
             const QByteArray linkPath = place.folderPath + '/' + part.name;
             const QByteArray target = joined(place.folderPath, text);
-            checkLink(linkPath, target, st.st_uid, links);
-            if (last && st.st_uid != 0 && st.st_uid != ::geteuid())
+            checkLink(linkPath, target, st.st_uid, user, links);
+            if (last && st.st_uid != 0 && st.st_uid != user)
                 required = Requirement{linkPath, target, st.st_uid};
             if (text.startsWith('/')) {
                 place.folder = openRoot();
@@ -213,10 +214,10 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
 
 } // namespace
 
-Place walk(const QByteArray& absoluteName)
+Place walk(const QByteArray& absoluteName, const FileUser& user)
 {
     int links = 0;
-    return walkFrom(absoluteName, links);
+    return walkFrom(absoluteName, user.uid, links);
 }
 
 bool isRemoteFileSystem(int fd)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileUser.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -68,10 +70,10 @@ struct Place
 };
 
 // Walks an absolute name part by part, each by descriptor without following links itself. A
-// symbolic link is followed only when it belongs to root or to the program's own user, or when
+// symbolic link is followed only when it belongs to root or to the user the walk is for, or when
 // its target exists and belongs to the link's owner; any other throws ELinkRefused. A dangling
 // link that is followed leads to the entry a write creates.
-Place walk(const QByteArray& absoluteName);
+Place walk(const QByteArray& absoluteName, const FileUser& user);
 
 // The entry's status afresh: on a remote file system past the attribute cache where the system
 // can. Returns errno, 0 when st is filled.
