@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,7 +14,9 @@
 #include <new>
 #include <openssl/evp.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -148,7 +151,7 @@ namespace {
 detail::Place placeOf(const QString& fileName, const FileUser& user, FileStamp& refused)
 {
     try {
-        return detail::walk(QFile::encodeName(absoluteName(fileName)), user);
+        return detail::walk(QFile::encodeName(absoluteName(fileName)), user.uid);
     } catch (const ELinkRefused& link) {
         refused.refusedLink = link.message();
         detail::Place nowhere;
