@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -48,14 +49,14 @@ EInOutError::EInOutError(int errorCode)
 
 EFileChanged::EFileChanged(const QString& fileName)
     : Exception(QCoreApplication::translate(
-                    "platform", "Datei %1 wurde inzwischen außerhalb des Programms geändert")
+                    "platform", "Datei %1 wurde inzwischen von einem anderen Programm geändert")
                     .arg(fileName))
 {}
 
 ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QString& target,
                            bool targetMissing)
-    : Exception(QCoreApplication::translate("platform",
-                                            "Verweis %1 von %2 auf %3 wird nicht verfolgt: %4")
+    : Exception(QCoreApplication::translate(
+                    "platform", "Der Verweis %1 auf %3 gehört %2 und wird nicht verfolgt: %4")
                     .arg(link, owner, target,
                          targetMissing
                              ? QCoreApplication::translate("platform", "Das Ziel gibt es nicht")
@@ -79,7 +80,7 @@ EFileUnreachable EFileUnreachable::movedFolder(const QString& fileName)
 {
     return {fileName,
             QCoreApplication::translate(
-                "platform", "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"),
+                "platform", "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"),
             EXDEV};
 }
 

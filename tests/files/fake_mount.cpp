@@ -14,6 +14,7 @@
 
 #define FUSE_USE_VERSION 31
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>

@@ -9,8 +9,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,9 +291,10 @@ TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
             writeFileSafely(target, "ours, third", stamp);
             ADD_FAILURE() << "overwrote the outside change";
         } catch (const EFileChanged& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
-                          .arg(target));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
+                    .arg(target));
         }
         EXPECT_EQ(readBytes(target), "theirs, 2nd!");
         EXPECT_EQ(stampOf(target), theirs);

@@ -15,8 +15,12 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace platform;
 using namespace testing_support;
@@ -109,7 +113,7 @@ const Place places[] = {
          record.write(name, Written, agreed);
          return QStringLiteral("written");
      },
-     "Datei %2 wurde inzwischen außerhalb des Programms geändert", false},
+     "Datei %2 wurde inzwischen von einem anderen Programm geändert", false},
 };
 
 class Links : public testing::Test
@@ -200,8 +204,8 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
         }
         const QString name = chain.links.front().first +
                              (QByteArray(chain.name).startsWith("a folder") ? "/secret" : "");
-        const QString refused = QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: "
-                                               "Das Ziel gehört nicht nobody")
+        const QString refused = QStringLiteral("Der Verweis %1 auf %2 gehört nobody und wird "
+                                               "nicht verfolgt: Das Ziel gehört nicht nobody")
                                     .arg(chain.refusedLink, chain.refusedTarget);
         EXPECT_EQ(outcome([&] { return QString::fromUtf8(readFile(name).bytes); }), refused);
         EXPECT_EQ(outcome([&] {

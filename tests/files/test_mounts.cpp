@@ -19,10 +19,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <initializer_list>
 #include <netinet/in.h>
+#include <optional>
 #include <spawn.h>
+#include <string>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -314,7 +319,7 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
         {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
          "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
