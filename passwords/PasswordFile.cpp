@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "PasswordList.h"
 
+#include <QByteArray>
+
 #include <new>
 #include <utility>
 
@@ -20,11 +22,6 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
         m_record.loadFailed(fileName, platform::EOutOfMemory().message());
         throw;
     }
-}
-
-void PasswordFile::save(const QString& fileName, const PasswordList& list, const Status& agreed)
-{
-    m_record.write(fileName, list.text(), agreed);
 }
 
 } // namespace passwords

@@ -4,12 +4,12 @@
 set -eu
 
 run_packages="g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools libicu-dev qt6-translations-l10n
-  libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
+  libaprutil1-dev libapr1-dev libcrypt-dev libssl-dev pkgconf"
 # dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
 package_packages="$run_packages dpkg-dev file"
 # clang-format and clang-tidy by version: Debian 12 and 13 both have 19, and another version lays
 # out and finds otherwise.
-test_packages="$package_packages libgtest-dev libssl-dev libbenchmark-dev
+test_packages="$package_packages libgtest-dev libbenchmark-dev
   apache2 apache2-utils desktop-file-utils appstream lintian clang-format-19 clang-tidy-19
   libfuse3-dev fuse3 sshfs openssh-server weston qt6-wayland"
 # CI also builds and tests in a Debian 13 chroot of its own.

@@ -473,8 +473,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
             {.name = "editor, save on collapse",
              .target = ".htaccess",
              .prepare = openAccessFile,
@@ -489,8 +488,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
         };
     }
 
