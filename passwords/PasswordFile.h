@@ -21,6 +21,8 @@ public:
     // file layer's exception propagates; an existing file that failed to load is not written
     // until a load of it succeeds.
     void load(const QString& fileName, PasswordList& list);
+    // The same from the file as a look read it (FileRecord::load with a status).
+    void load(const QString& fileName, PasswordList& list, const Status& seen);
 
     Status status(const QString& fileName) const { return m_record.status(fileName); }
     bool cutAtNul(const QString& fileName) const { return m_record.cutAtNul(fileName); }
@@ -33,6 +35,8 @@ public:
     const platform::FileRecord& record() const { return m_record; }
 
 private:
+    void take(const QString& fileName, PasswordList& list, QByteArray bytes);
+
     platform::FileRecord m_record;
 };
 
