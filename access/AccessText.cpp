@@ -153,14 +153,17 @@ QByteArray projectAccessFile(QStringView name, QStringView path)
 
 std::optional<QString> projectAccessProblem(QStringView name, QStringView path)
 {
-    const QString tail = QCoreApplication::translate(
-                             "access", " ist zu lang: Apache liest keine Zeile der .htaccess mit "
-                                       "mehr als %1 Zeichen.")
-                             .arg(ApacheLineLength);
     if (authNameLine(name).size() > ApacheLineLength)
-        return QCoreApplication::translate("access", "Der Name des geschützten Bereiches") + tail;
+        return QCoreApplication::translate("access",
+                                           "Der Name des geschützten Bereiches ist zu lang: Apache "
+                                           "liest keine Zeile der .htaccess mit mehr als %1 "
+                                           "Zeichen.")
+            .arg(ApacheLineLength);
     if (authUserFileLine(path).size() > ApacheLineLength)
-        return QCoreApplication::translate("access", "Der Pfad zur Passwortdatei") + tail;
+        return QCoreApplication::translate("access",
+                                           "Der Pfad zur Passwortdatei ist zu lang: Apache liest "
+                                           "keine Zeile der .htaccess mit mehr als %1 Zeichen.")
+            .arg(ApacheLineLength);
     return std::nullopt;
 }
 

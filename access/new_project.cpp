@@ -11,6 +11,9 @@
 
 #include <QWindow>
 
+#include <initializer_list>
+#include <optional>
+
 Tnew_project_form* new_project_form = nullptr;
 
 namespace {

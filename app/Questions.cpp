@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 using Change = platform::FileRecord::Change;

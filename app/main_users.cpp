@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 int Tmain_form::selectedLine() const
 {

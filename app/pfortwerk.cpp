@@ -3,6 +3,8 @@
 #include "Startup.h"
 #include "TApplication.h"
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     disableSessionBusLaunch();

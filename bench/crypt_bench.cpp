@@ -7,6 +7,7 @@
 
 // DES_fcrypt is deprecated in OpenSSL 3 but still the fastest DES crypt around to compare with.
 #define OPENSSL_SUPPRESS_DEPRECATED
+#include <cstddef>
 #include <openssl/des.h>
 #include <random>
 #include <string>

@@ -19,10 +19,12 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "UDESCryp.h"
 #include "Wipe.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {

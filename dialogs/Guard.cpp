@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <exception>
 #include <new>
 
 namespace platform {

@@ -19,11 +19,13 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -510,13 +512,86 @@ FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
     return overwrite(write, fd, st);
 }
 
+// The program's user's home: under sudo HOME may still be the invoking user's.
+QByteArray ownHome()
+{
+    const QByteArray home = qgetenv("HOME");
+    struct stat st
+    {
+    };
+    if (home.startsWith('/') && ::stat(home.constData(), &st) == 0 && st.st_uid == ::geteuid())
+        return home;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+// The base folder a variable names where it is the user's own, else the default below the home.
+QByteArray baseFolder(const char* variable, const char* belowHome, const QByteArray& home)
+{
+    const QByteArray set = qgetenv(variable);
+    struct stat st
+    {
+    };
+    if (set.startsWith('/') && ::stat(set.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        return set;
+    return home.isEmpty() ? QByteArray() : home + belowHome;
+}
+
+// A folder of the program's in the user's state folder, or else cache folder, for a copy that
+// cannot go beside its file: made 0700 where it is missing, taken only where it is the user's
+// alone.
+std::optional<Place> privateFolder(const QByteArray& leaf)
+{
+    const QByteArray home = ownHome();
+    for (const QByteArray& base : {baseFolder("XDG_STATE_HOME", "/.local/state", home),
+                                   baseFolder("XDG_CACHE_HOME", "/.cache", home)}) {
+        if (base.isEmpty() || !QDir().mkpath(QFile::decodeName(base)))
+            continue;
+        const QByteArray folder = base + "/pfortwerk";
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            continue;
+        Place place;
+        place.folder =
+            Descriptor(::open(folder.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!place.folder.valid() || ::fstat(place.folder.get(), &place.folderStat) != 0 ||
+            place.folderStat.st_uid != ::geteuid() || (place.folderStat.st_mode & 077) != 0)
+            continue;
+        place.folderPath = folder;
+        place.leaf = leaf;
+        return place;
+    }
+    return std::nullopt;
+}
+
 // A write in place that a dropped connection cannot leave half done without a whole copy of the
-// new content beside it.
+// new content: beside the file, or where the folder takes no new file, in a private folder of the
+// user's. Where neither can be made, nothing is written.
 FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
 {
-    TemporaryFile copy(write.place, 0600);
-    if (!copy.valid())
-        return writeInPlace(write, fd, st);
+    std::optional<Place> elsewhere;
+    std::optional<TemporaryFile> beside(std::in_place, write.place, 0600);
+    if (!beside->valid()) {
+        const int besideError = errno;
+        beside.reset();
+        if (unreachable(besideError))
+            write.refuse(besideError);
+        elsewhere = privateFolder(write.place.leaf);
+        if (!elsewhere)
+            throw ENoCopyPossible(write.fileName);
+    }
+    std::optional<TemporaryFile> privateCopy;
+    if (elsewhere) {
+        privateCopy.emplace(*elsewhere, 0600);
+        if (!privateCopy->valid())
+            throw ENoCopyPossible(write.fileName);
+    }
+    TemporaryFile& copy = beside ? *beside : *privateCopy;
     cleaningUp(copy, [&] {
         if (!writeAll(copy.fd(), write.bytes(), 0) || ::fsync(copy.fd()) != 0)
             throwWriteFailure(errno, write.fileName);
@@ -565,7 +640,34 @@ QString absoluteName(const QString& fileName)
 {
     if (fileName.isEmpty())
         return {};
-    return QFileInfo(QDir(workingFolder()), fileName).absoluteFilePath();
+    if (QDir::isAbsolutePath(fileName))
+        return QFileInfo(fileName).absoluteFilePath();
+    const QString folder = workingFolder();
+    // Qt resolves against "/" where the current directory has no name.
+    if (folder.isEmpty())
+        throw EFileUnreachable::startFolderGone(fileName);
+    return QFileInfo(QDir(folder), fileName).absoluteFilePath();
+}
+
+std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return std::nullopt;
+    try {
+        placeOf(fileName);
+    } catch (const ELinkedFileRefused& refusal) {
+        return refusal;
+    } catch (const Exception&) {
+        // The command itself meets and reports any other failure.
+    }
+    return std::nullopt;
+}
+
+void agreeToLinkedFile(const ELinkedFileRefused& refusal)
+{
+    const ELinkedFileRefused::Identity& file = refusal.identity();
+    detail::agreeToLinkedFile(dev_t(file.device), ino_t(file.inode), file.born, uid_t(file.owner),
+                              uid_t(file.user));
 }
 
 bool fileExists(const QString& fileName)

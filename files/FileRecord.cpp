@@ -3,6 +3,9 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 
+#include <sys/stat.h>
+#include <utility>
+
 namespace platform {
 
 namespace {

@@ -4,6 +4,7 @@
 #include "PasswordList.h"
 
 #include <new>
+#include <utility>
 
 namespace passwords {
 

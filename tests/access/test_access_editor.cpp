@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <initializer_list>
+
 using namespace testing_support;
 
 namespace {

@@ -17,7 +17,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 using namespace testing_support;
 using passwords::HashMethod;
@@ -66,8 +69,8 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
         items << choice->itemText(i);
-    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt, Kosten 10",
-                                  "bcrypt, Kosten 12", "SHA-512"}));
+    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt (Faktor 10)",
+                                  "bcrypt (Faktor 12)", "SHA-512"}));
     EXPECT_EQ(choice->currentIndex(), int(HashMethod::Des));
     EXPECT_FALSE(choice->isEditable());
 
@@ -248,8 +251,8 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
          std::nullopt},
         {"SHA-512, the longest name", HashMethod::Sha512, QString(148, 'n'), "p", std::nullopt},
         {"SHA-512, a name too long for its hash", HashMethod::Sha512, QString(149, 'n'), "p",
-         QStringLiteral("Mit diesem Passwort darf ein Benutzername höchstens 148 Zeichen lang "
-                        "sein: htpasswd liest keine längere Zeile.")},
+         QStringLiteral("Mit diesem Passwort darf der Benutzername höchstens 148 Zeichen lang "
+                        "sein, denn längere Zeilen liest htpasswd nicht.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 

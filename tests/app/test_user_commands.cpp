@@ -22,8 +22,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 using namespace testing_support;
 
@@ -271,8 +274,8 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
     const QString colon = "Ein Benutzername darf keinen Doppelpunkt enthalten.";
     const QString control = "Ein Benutzername darf keine Steuerzeichen enthalten.";
     const QString tooLong = "Ein Benutzername darf höchstens 255 Zeichen lang sein.";
-    const QString longLine = "Mit diesem Passwort darf ein Benutzername höchstens 241 Zeichen lang "
-                             "sein: htpasswd liest keine längere Zeile.";
+    const QString longLine = "Mit diesem Passwort darf der Benutzername höchstens 241 Zeichen lang "
+                             "sein, denn längere Zeilen liest htpasswd nicht.";
     const struct
     {
         const char* row;
@@ -480,9 +483,9 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
                 index = row;
         }
         ASSERT_GE(index, 0) << user;
-        for (const auto& [typed, verdict] : {std::pair{"geheim", "passt zu"},
-                                             {"geheimes", "passt nicht zu"},
-                                             {"Geheim", "passt nicht zu"}}) {
+        for (const auto& [typed, verdict] : {std::pair{"geheim", "stimmt"},
+                                             {"geheimes", "stimmt nicht"},
+                                             {"Geheim", "stimmt nicht"}}) {
             SCOPED_TRACE(std::string(user) + " " + typed);
             dialogs.clear();
             select(index);
@@ -490,10 +493,8 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
             window().Passwortprufen1->trigger();
             EXPECT_EQ(dialogs.texts(Kind::Password),
                       QStringList{QStringLiteral("Passwort für \"%1\":").arg(user)});
-            EXPECT_EQ(
-                messages(),
-                QStringList{
-                    QStringLiteral("Das Passwort %1 \"%2\".").arg(QLatin1String(verdict), user)});
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Das Passwort für \"%1\" %2.")
+                                                  .arg(user, QLatin1String(verdict))});
         }
     }
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), file);

@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <initializer_list>
+#include <vector>
+
 using namespace testing_support;
 
 namespace {

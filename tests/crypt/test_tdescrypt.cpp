@@ -7,6 +7,8 @@
 
 #include <QMetaProperty>
 
+#include <string>
+
 namespace {
 
 int engineCalls = 0;

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <stdexcept>

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <ostream>
 
 namespace {

@@ -23,9 +23,13 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -189,7 +191,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     } losses[] = {
         {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     const struct
     {
@@ -291,9 +293,10 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
     writeBytes(backing() + "/.htpasswd", Loaded);
     writeBytes(backing() + "/.htaccess", "Require valid-user\n");
     mount->set({"no-direct"});
-    const QString said = " liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen "
-                         "lässt. Änderungen anderer Programme an ihr sind hier womöglich erst "
-                         "später zu sehen: ein Speichern kann sie dann überschreiben.";
+    const QString said = " liegt in einem eingehängten Ordner, der sich nur über seinen "
+                         "Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind "
+                         "hier womöglich erst später zu sehen, und ein Speichern kann sie dann "
+                         "überschreiben.";
     openPasswordFile(mounted() + "/.htpasswd");
     window().refresh->click();
     openPasswordFile(mounted() + "/.htpasswd");

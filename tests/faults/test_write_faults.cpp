@@ -21,9 +21,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;

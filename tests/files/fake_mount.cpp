@@ -6,6 +6,7 @@
 //   no-direct    direct I/O refused, as some file systems do
 //   fail-all     every call fails with EIO
 //   fail-unlink  removing a file fails with EIO
+//   no-create    a new file is refused with EACCES, as in a server folder the user may not write
 //   fail-write N writing, cutting and syncing a file named N, or starting with N when N ends in
 //                ".", fail with EIO
 //   drop-write N the same with ENOTCONN: the connection drops while the file is written
@@ -15,6 +16,7 @@
 
 #define FUSE_USE_VERSION 31
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -43,6 +45,7 @@ struct Mode
     bool failAll = false;
     bool failUnlink = false;
     bool countReads = false;
+    bool noCreate = false;
     std::string failWrite;
     int failWriteWith = EIO;
 };
@@ -70,6 +73,8 @@ Mode mode()
             m.failUnlink = true;
         else if (text == "count-reads")
             m.countReads = true;
+        else if (text == "no-create")
+            m.noCreate = true;
         else if (text.rfind("fail-write ", 0) == 0)
             m.failWrite = text.substr(11);
         else if (text.rfind("drop-write ", 0) == 0) {
@@ -173,6 +178,8 @@ int open(const char* path, fuse_file_info* fi)
 
 int create(const char* path, mode_t fileMode, fuse_file_info* fi)
 {
+    if (mode().noCreate)
+        return -EACCES;
     // A new file is made even where its writes then fail, as over SMB.
     const int done = openFile(path, fi, fi->flags | O_CREAT, fileMode);
     refresh(path);

@@ -12,9 +12,11 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <initializer_list>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace platform;
 using namespace testing_support;

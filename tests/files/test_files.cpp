@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,9 +292,10 @@ TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
             writeFileSafely(target, "ours, third", stamp);
             ADD_FAILURE() << "overwrote the outside change";
         } catch (const EFileChanged& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
-                          .arg(target));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
+                    .arg(target));
         }
         EXPECT_EQ(readBytes(target), "theirs, 2nd!");
         EXPECT_EQ(stampOf(target), theirs);
@@ -406,4 +411,42 @@ TEST(WorkingFolder, RelativeNamesResolveAgainstItAndTheProcessStaysWhereItWas)
     EXPECT_EQ(QDir::currentPath(), folder.path());
     EXPECT_EQ(entries(site), QStringList{".htpasswd"});
     EXPECT_EQ(entries(folder.path()), QStringList{"site"});
+}
+
+// Started in a folder since removed, the process's current directory has no name, and Qt would
+// resolve a relative name against "/".
+TEST(WorkingFolder, ARelativeNameIsRefusedWhileTheStartFolderIsGone)
+{
+    ScratchFolder folder;
+    const QString gone = folder.file("gone");
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_EQ(::chdir(QFile::encodeName(gone).constData()), 0);
+    ASSERT_TRUE(QDir().rmdir(gone));
+    setWorkingFolder(QString());
+    const bool rootHadOne = QFile::exists("/.htpasswd");
+    const QString refused = "Datei .htpasswd ist nicht erreichbar: Der Ordner, in dem das Programm "
+                            "gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in "
+                            "einem bestehenden Ordner";
+    EXPECT_EQ(workingFolder(), QString());
+    const std::function<void()> steps[] = {
+        [] { absoluteName(".htpasswd"); },
+        [] { writeFileSafely(".htpasswd", "a:1\r\n"); },
+        [] { readFile(".htpasswd"); },
+        [] { FileRecord().load(".htpasswd"); },
+        [] { FileRecord().status(".htpasswd"); },
+        [] { fileExists(".htpasswd"); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused";
+        } catch (const EFileUnreachable& failure) {
+            EXPECT_EQ(failure.message(), refused);
+        }
+    }
+    EXPECT_EQ(QFile::exists("/.htpasswd"), rootHadOne);
+    // An absolute name still means its file.
+    writeFileSafely(folder.file(".htpasswd"), "a:1\r\n");
+    EXPECT_EQ(readFile(folder.file(".htpasswd")).bytes, "a:1\r\n");
+    ASSERT_EQ(::chdir(QFile::encodeName(folder.path()).constData()), 0);
 }

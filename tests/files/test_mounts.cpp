@@ -20,8 +20,13 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +82,34 @@ struct stat statOf(const QString& fileName)
     EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
     return st;
 }
+
+// An environment variable set or unset while the object lives.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 void putTimesBack(const QString& fileName, const struct stat& st)
 {
@@ -310,6 +343,81 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
     }
 }
 
+// A server folder the user may not add to: the whole new content goes to a private file of the
+// user's own first, which a good write removes and a failed one names; with no such file either,
+// nothing is written.
+TEST_F(Mounted, WithNoCopyBesideTheFileACompleteCopyGoesToTheUsersOwnFolder)
+{
+    const QString file = backing + "/.htpasswd";
+    const QByteArray ours = Old + "ours:4\r\n";
+    const QString home = folder.file("home");
+    const QString state = home + "/.local/state/pfortwerk";
+    const ScopedVariable homeSet("HOME", path(home));
+    const ScopedVariable stateUnset("XDG_STATE_HOME", std::nullopt);
+    const ScopedVariable cacheUnset("XDG_CACHE_HOME", std::nullopt);
+    QDir().mkpath(home);
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> fault;
+        bool homeTakesNoFolder;
+        QString message; // %1: the private copy left
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"a good write", {"no-create"}, false, "", ours},
+        {"the file itself takes no byte",
+         {"no-create", "fail-write .htpasswd"},
+         false,
+         "E/A-Fehler 5. Der neue Inhalt steht vollständig in %1.",
+         Old},
+        {"no private folder can be made either",
+         {"no-create"},
+         true,
+         "Datei " + name +
+             " wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers "
+             "lässt sich eine vollständige Kopie des neuen Inhalts anlegen",
+         Old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount->set({});
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (c.homeTakesNoFolder) {
+            writeBytes(home + "/.local", "");
+            writeBytes(home + "/.cache", "");
+        }
+        FileRecord record;
+        writeBytes(file, Old);
+        ASSERT_EQ(record.load(name), Old);
+        mount->set(c.fault);
+        QString message;
+        try {
+            record.write(name, ours, record.status(name));
+        } catch (const Exception& failure) {
+            message = failure.message();
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(file), c.after);
+        EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        const QStringList left = QDir(state).exists() ? entries(state) : QStringList();
+        if (c.message.contains("%1")) {
+            ASSERT_EQ(left.size(), 1);
+            const QString copy = state + '/' + left.front();
+            EXPECT_EQ(message, c.message.arg(copy));
+            EXPECT_EQ(readBytes(copy), ours);
+            EXPECT_EQ(statOf(copy).st_mode & 07777, 0600u);
+        } else {
+            EXPECT_EQ(message, c.message);
+            EXPECT_EQ(left, QStringList());
+        }
+        if (!c.homeTakesNoFolder) {
+            EXPECT_EQ(statOf(state).st_mode & 07777, 0700u);
+        }
+    }
+}
+
 // A large file read in pieces, past the size the stale attributes give, and written from a source
 // through the copy beside it.
 TEST_F(Mounted, AStreamedReadGoesToTheEndAndASourceIsWrittenInPlace)
@@ -368,7 +476,7 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
         {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
          "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

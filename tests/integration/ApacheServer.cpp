@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <initializer_list>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 using namespace testing_support;
 

@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <initializer_list>
+#include <new>
 #include <numeric>
 #include <stdexcept>
 #include <thread>
