@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "PasswordList.h"
 
+#include <QByteArray>
+
 #include <new>
 #include <utility>
 
@@ -29,11 +31,6 @@ void PasswordFile::take(const QString& fileName, PasswordList& list, QByteArray 
         m_record.loadFailed(fileName, platform::EOutOfMemory().message());
         throw;
     }
-}
-
-void PasswordFile::save(const QString& fileName, const PasswordList& list, const Status& agreed)
-{
-    m_record.write(fileName, list.text(), agreed);
 }
 
 } // namespace passwords
