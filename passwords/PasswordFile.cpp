@@ -15,7 +15,8 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
     take(fileName, list, m_record.load(fileName));
 }
 
-void PasswordFile::load(const QString& fileName, PasswordList& list, const Status& seen)
+void PasswordFile::load(const QString& fileName, PasswordList& list,
+                        const platform::FileRecord::Status& seen)
 {
     take(fileName, list, m_record.load(fileName, seen));
 }

@@ -18,7 +18,8 @@ public:
     // until a load of it succeeds.
     void load(const QString& fileName, PasswordList& list);
     // The same from the file as a look read it (FileRecord::load with a status).
-    void load(const QString& fileName, PasswordList& list, const Status& seen);
+    void load(const QString& fileName, PasswordList& list,
+              const platform::FileRecord::Status& seen);
 
     // For a write that asks first (platform::askedWrite).
     platform::FileRecord& record() { return m_record; }
