@@ -457,7 +457,9 @@ FileStamp writeNewFile(const Write& write)
 std::optional<FileStamp> replaceByRename(const Write& write, int original, const struct stat& st)
 {
     // Another name would keep the old bytes; a file we do not own would become ours. Where the
-    // file system may hide attributes and links, nothing tells what a rename would drop.
+    // file system may hide attributes and links, nothing tells what a rename would drop. Whose
+    // file it may become is the writing process's question, not that of the user it writes for:
+    // only the process's rights can give the owner back.
     const uid_t me = ::geteuid();
     if (write.place.remote || st.st_nlink > 1 || (me != 0 && st.st_uid != me))
         return std::nullopt;
@@ -619,9 +621,9 @@ QString& chosenFolder()
     return folder;
 }
 
-Place placeOf(const QString& fileName)
+Place placeOf(const QString& fileName, const FileUser& user)
 {
-    return detail::walk(QFile::encodeName(absoluteName(fileName)));
+    return detail::walk(QFile::encodeName(absoluteName(fileName)), user.uid);
 }
 
 } // namespace
@@ -654,7 +656,7 @@ std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
     if (fileName.isEmpty())
         return std::nullopt;
     try {
-        placeOf(fileName);
+        placeOf(fileName, FileUser::ofProcess());
     } catch (const ELinkedFileRefused& refusal) {
         return refusal;
     } catch (const Exception&) {
@@ -670,12 +672,12 @@ void agreeToLinkedFile(const ELinkedFileRefused& refusal)
                               uid_t(file.user));
 }
 
-bool fileExists(const QString& fileName)
+bool fileExists(const QString& fileName, const FileUser& user)
 {
     if (fileName.isEmpty())
         return false;
     try {
-        const Place place = placeOf(fileName);
+        const Place place = placeOf(fileName, user);
         return place.error == 0 && place.exists && !S_ISDIR(place.st.st_mode);
     } catch (const ELinkRefused&) {
         return false;
@@ -736,11 +738,11 @@ struct OpenedForReading
 };
 
 // The regular file of that name, opened for reading, with its fstat.
-OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
+OpenedForReading openForReading(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
-    OpenedForReading opened{placeOf(fileName), {}};
+    OpenedForReading opened{placeOf(fileName, user), {}};
     const Place& place = opened.place;
     if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
@@ -766,9 +768,9 @@ OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
 
 } // namespace
 
-LoadedFile readFile(const QString& fileName, qint64 maxSize)
+LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     LoadedFile loaded;
     if (opened.place.remote) {
@@ -796,9 +798,10 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     return loaded;
 }
 
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     const bool toEnd = opened.place.remote;
     const qint64 size = opened.st.st_size;
@@ -864,14 +867,14 @@ std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes)
 }
 
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     ByteViewSource source(bytes);
-    return writeFileSafely(fileName, source, expected);
+    return writeFileSafely(fileName, source, expected, user);
 }
 
 FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
@@ -879,7 +882,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
     if (const std::optional<QByteArrayView> whole = source.whole();
         whole && limit && whole->size() > *limit)
         throw EWriteError();
-    const Place place = placeOf(fileName);
+    const Place place = placeOf(fileName, user);
     const Write write{fileName, place, source, expected, limit};
     if (place.error != 0) {
         // Only a name that means nothing yet is a new file; a folder on the way that may not be

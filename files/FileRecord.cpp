@@ -60,7 +60,7 @@ auto FileRecord::loading(const QString& fileName, qint64 maxSize, Read read)
 QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
 {
     return loading(fileName, maxSize, [&] {
-        LoadedFile file = readFile(fileName, maxSize);
+        LoadedFile file = m_access->read(fileName, maxSize);
         m_stamp = file.stamp;
         m_cutAtNul = file.bytes.contains('\0');
         return std::move(file.bytes);
@@ -75,8 +75,8 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
     try {
         loading(fileName, maxSize, [&] {
             bool nul = false;
-            const FileStamp stamp =
-                readFile(fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
+            const FileStamp stamp = m_access->read(
+                fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
                     nul = nul || piece.contains('\0');
                     take(piece, done, size);
                 });
@@ -122,7 +122,7 @@ void checkReachable(const QString& fileName, const FileStamp& now,
 FileRecord::Status FileRecord::status(const QString& fileName) const
 {
     if (!covers(fileName)) {
-        const FileStamp now = stampOf(fileName);
+        const FileStamp now = m_access->stamp(fileName);
         checkReachable(fileName, now, std::nullopt);
         return {now.exists ? Change::Unknown : Change::None, now, now.mayBeStale};
     }
@@ -130,9 +130,9 @@ FileRecord::Status FileRecord::status(const QString& fileName) const
         checkReachable(fileName, detail::examine(fileName, false), std::nullopt);
         return {Change::NotLoaded, {}};
     }
-    if (sameAsRecorded(fileName, *m_stamp))
+    if (m_access->same(fileName, *m_stamp))
         return {Change::None, *m_stamp, m_stamp->mayBeStale};
-    const FileStamp now = stampOf(fileName);
+    const FileStamp now = m_access->stamp(fileName);
     checkReachable(fileName, now, m_stamp);
     if (!m_stamp->exists)
         return {now.exists ? Change::Appeared : Change::None, now, now.mayBeStale};
@@ -171,7 +171,7 @@ void FileRecord::write(const QString& fileName, ByteSource& bytes, const Status&
 {
     if (covers(fileName) && !m_stamp)
         throw EFCreateError(fileName);
-    const FileStamp written = writeFileSafely(fileName, bytes, agreed.now);
+    const FileStamp written = m_access->write(fileName, bytes, agreed.now);
     m_fileName = pinned(fileName);
     m_stamp = written;
     m_cutAtNul = false;

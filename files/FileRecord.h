@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileAccess.h"
 #include "FileIO.h"
 #include "FileStamp.h"
 
@@ -75,10 +76,16 @@ public:
     // The record's name for a file name as the user gave it.
     static QString pinned(const QString& fileName);
 
+    // Whom the record's reads, looks and writes go through from now on: the program itself
+    // (ownAccess(), the start) or a helper. The access must outlive its use here.
+    void setAccess(FileAccess& access) { m_access = &access; }
+    FileAccess& access() const { return *m_access; }
+
 private:
     template <typename Read> auto loading(const QString& fileName, qint64 maxSize, Read read);
     bool covers(const QString& fileName) const;
 
+    FileAccess* m_access = &ownAccess();
     QString m_fileName; // absolute; empty: nothing recorded
     std::optional<FileStamp> m_stamp;
     bool m_cutAtNul = false;
