@@ -702,14 +702,21 @@ qsizetype readSome(int fd, char* into, size_t size)
     }
 }
 
-// The whole file from a remote file system, whatever size its cached attributes give.
-QByteArray readToEnd(int fd, qint64 maxSize)
+// The whole file from a remote file system, whatever size its cached attributes give; room for
+// the size they give is made at once, as a hint.
+QByteArray readToEnd(int fd, qint64 maxSize, qint64 sizeHint)
 {
     constexpr size_t Piece = size_t(1) << 20;
     const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();
     QByteArray bytes;
+    try {
+        if (sizeHint > 0 && (maxSize < 0 || sizeHint <= maxSize))
+            bytes.reserve(qsizetype(sizeHint));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     for (;;) {
         const qsizetype count = readSome(fd, piece.get(), Piece);
         if (count == 0)
@@ -774,7 +781,7 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& use
     const int fd = opened.file.get();
     LoadedFile loaded;
     if (opened.place.remote) {
-        loaded.bytes = readToEnd(fd, maxSize);
+        loaded.bytes = readToEnd(fd, maxSize, opened.st.st_size);
     } else {
         try {
             loaded.bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
