@@ -12,7 +12,17 @@ namespace passwords {
 
 void PasswordFile::load(const QString& fileName, PasswordList& list)
 {
-    QByteArray bytes = m_record.load(fileName);
+    take(fileName, list, m_record.load(fileName));
+}
+
+void PasswordFile::load(const QString& fileName, PasswordList& list,
+                        const platform::FileRecord::Status& seen)
+{
+    take(fileName, list, m_record.load(fileName, seen));
+}
+
+void PasswordFile::take(const QString& fileName, PasswordList& list, QByteArray bytes)
+{
     try {
         list.setText(std::move(bytes));
     } catch (const platform::Exception& failure) {
