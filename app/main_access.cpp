@@ -38,8 +38,8 @@ private:
 // The access file as the memo's next text, in three stages that overlap: a thread reads the file
 // and makes it into paragraphs, a second lays them into a document, and this one tells the
 // progress, the bytes read against the file's size.
-std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
-                                          const QString& fileName, QThread* memoThread,
+std::unique_ptr<QTextDocument> loadedText(htaccess::AccessSession& session, const QString& fileName,
+                                          QThread* memoThread,
                                           const std::function<void(qint64, qint64)>& progress)
 {
     struct Piece
@@ -62,8 +62,9 @@ std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
                     // The paragraphs made from a piece of the file carry its count.
                     qint64 done = 0;
                     qint64 size = 0;
-                    platform::TFlatMemo::Paragraphs paragraphs(
-                        [&](QString&& piece) { give({std::move(piece), done, size}); });
+                    platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
+                        give({std::move(piece), done, size});
+                    });
                     session.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
                         done = read;
                         size = total;

@@ -76,7 +76,9 @@ public:
     }
     void expectKept(const QString&) const override
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         ASSERT_EQ(::stat(m_target.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, Nobody);
         EXPECT_EQ(st.st_gid, NoGroup);
@@ -132,8 +134,12 @@ public:
     void expectKept(const QString& target) const override
     {
         EXPECT_EQ(readBytes(m_link), readBytes(target));
-        struct stat link{};
-        struct stat file{};
+        struct stat link
+        {
+        };
+        struct stat file
+        {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(m_link).constData(), &link), 0);
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
         EXPECT_EQ(link.st_ino, file.st_ino);
@@ -369,8 +375,8 @@ protected:
             dialogs.answer(passwords);
         window().SpeedButton1Click();
         // The longest lines Apache reads: together more than the small disk holds.
-        dialog().name->setText(QString(pfw::access::ApacheLineLength - 11, QLatin1Char('n')));
-        dialog().pfad->setText('/' + QString(pfw::access::ApacheLineLength - 23, QLatin1Char('p')));
+        dialog().name->setText(QString(htaccess::ApacheLineLength - 11, QLatin1Char('n')));
+        dialog().pfad->setText('/' + QString(htaccess::ApacheLineLength - 23, QLatin1Char('p')));
         dialog().SpeedButton1->click();
     }
     std::vector<Place> places()
@@ -379,7 +385,7 @@ protected:
         const std::pair overwrite{Kind::Message, OverwriteFailed};
         const auto listText = [this] { return window().passwordList().text(); };
         const auto projectAccessFile = [this] {
-            return pfw::access::projectAccessFile(dialog().name->text(), dialog().pfad->text());
+            return htaccess::projectAccessFile(dialog().name->text(), dialog().pfad->text());
         };
         const auto projectFiles = [] {
             writeBytes(".htaccess", "AuthName alt\r\n");
