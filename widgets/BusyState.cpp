@@ -45,8 +45,7 @@ qint64 busyClock()
     return clockInUse();
 }
 
-BusyState::BusyState(Work work, int showAfterMs)
-    : m_work(work), m_showAfterMs(showAfterMs), m_started(busyClock())
+BusyState::BusyState(Work work) : m_work(work), m_started(busyClock())
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     m_outerListener = setStillWorkingListener([this] { stillWorking(); });

@@ -29,7 +29,7 @@ public:
     enum class Work { Loading, Saving, Hashing };
     static constexpr int ShowAfterMs = 1000;
 
-    explicit BusyState(Work work, int showAfterMs = ShowAfterMs);
+    explicit BusyState(Work work);
     ~BusyState();
     BusyState(const BusyState&) = delete;
     BusyState& operator=(const BusyState&) = delete;
@@ -44,12 +44,11 @@ public:
 
 private:
     void stillWorking();
-    bool due() const { return m_dialog || busyClock() - m_started >= m_showAfterMs; }
+    bool due() const { return m_dialog || busyClock() - m_started >= ShowAfterMs; }
     void show(int maximum);
     void repaint();
 
     Work m_work;
-    int m_showAfterMs;
     qint64 m_started;
     qint64 m_painted = 0;
     std::unique_ptr<QProgressDialog> m_dialog;
