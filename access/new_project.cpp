@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
@@ -89,6 +90,8 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
 
+    for (const QLatin1StringView fileName : {AccessFileName, PasswordFileName})
+        platform::askAboutLinkedFile(fileName);
     if (platform::fileExists(AccessFileName))
         NotExistFileHtaccess();
     else

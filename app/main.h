@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QCloseEvent;
 class QMenu;
 class QTimer;
 
@@ -127,6 +128,8 @@ protected:
     // Tab from the last control in sight leaves the focus with none rather than in a hidden one.
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Unsaved text in the access file editor is saved, dropped or kept open as the user says.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createComponents();
@@ -146,6 +149,12 @@ private:
     void selectLine(int index);
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
+    // Saves the editor's changed text; where that fails (the failure is shown) or is declined, the
+    // text stays changed. True when it was saved.
+    bool saveModifiedText();
+    // Whether the editor's text may go: it holds no changes, or the user had them saved or said
+    // to drop them.
+    bool unsavedTextSettled();
 
     // The commands' workflows; the window asks their questions and shows their results.
     std::unique_ptr<passwords::PasswordSession> m_passwords =
@@ -160,6 +169,7 @@ private:
     void keepFocusInSight();
     QHash<QWidget*, Qt::FocusPolicy> m_designedFocus;
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
+    int m_countLabelWidth = 0;    // Label1's designed width, the least it takes
 };
 
 extern Tmain_form* main_form;

@@ -407,6 +407,18 @@ Nothing was saved.</translation>
         <source>Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen, und ein Speichern kann sie dann überschreiben.</source>
         <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 Es wurde nichts gespeichert.</source>
+        <translation>%1 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>In %1 wurde nichts gespeichert: %2</source>
+        <translation>Nothing was saved in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
@@ -679,6 +691,12 @@ It was not overwritten.</translation>
     <message>
         <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
         <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
+Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
+        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3's, even one that only %3 may read.
+Do you want to read and write this file anyway?</translation>
     </message>
 </context>
 </TS>

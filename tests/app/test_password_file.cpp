@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 
 #include <initializer_list>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace testing_support;
 
@@ -142,14 +144,21 @@ TEST_F(PasswordFile, RefreshAndSaveBeforeAnyFile)
     EXPECT_EQ(countLabel(), "0  Benutzer");
 }
 
-TEST_F(PasswordFile, LoadFailuresOfEveryKindShowTheSameMessage)
+// One text for every cause but a picked name that means something else than a regular file.
+TEST_F(PasswordFile, LoadFailuresShowTheSameMessageButForAFileOfAnotherKind)
 {
     QDir(folder->path()).mkdir("folder.htpasswd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder->file("fifo.htpasswd")).constData(), 0600), 0);
     writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff"));
-    for (const char* name : {"folder.htpasswd", "no/such/folder/.htpasswd"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.htpasswd", " ist keine gewöhnliche Datei"},
+        {"fifo.htpasswd", " ist keine gewöhnliche Datei"},
+        {"no/such/folder/.htpasswd", " nicht gefunden"},
+    };
+    for (const auto& [name, why] : cases) {
         dialogs.clear();
         openPasswordFile(name);
-        EXPECT_EQ(messages(), QStringList{folder->file(name) + " nicht gefunden"}) << name;
+        EXPECT_EQ(messages(), QStringList{folder->file(name) + QString::fromUtf8(why)}) << name;
         EXPECT_EQ(countLabel(), "0  Benutzer");
         QDir::setCurrent(folder->path());
     }
@@ -175,4 +184,26 @@ TEST_F(PasswordFile, ASaveThatFailsPartWayLeavesTheOldFile)
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), old);
     EXPECT_EQ(entries(folder->path()), QStringList{".htpasswd"});
     EXPECT_EQ(countLabel(), "2  Benutzer"); // the save does not touch it
+}
+
+// The label grows past its designed width where a count needs it; the designed width stays the
+// least.
+TEST_F(PasswordFile, TheCountLabelShowsACountOfAnySizeInFull)
+{
+    const int designed = window().Label1->width();
+    QByteArray many;
+    for (int i = 0; i < 1000000; ++i)
+        many += "u:1\r\n";
+    writeBytes(folder->file(".htpasswd"), many);
+    for (const auto& [bytes, label] :
+         {std::pair{many, "1000000  Benutzer"}, std::pair{QByteArray("a:1\r\n"), "1  Benutzer"}}) {
+        writeBytes(folder->file(".htpasswd"), bytes);
+        openPasswordFile(".htpasswd");
+        QLabel& count = *window().Label1;
+        EXPECT_EQ(count.text(), label);
+        EXPECT_GE(count.width(), count.sizeHint().width());
+        EXPECT_GE(count.width(), designed);
+        EXPECT_LE(count.geometry().right(), window().GroupBox5->geometry().right());
+    }
+    EXPECT_EQ(window().Label1->width(), designed);
 }
