@@ -427,10 +427,6 @@ Nothing was saved.</translation>
         <translation>Please enter a name for the protected area.</translation>
     </message>
     <message>
-        <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
-    </message>
-    <message>
         <source>Datei konnte nicht erstellt werden !</source>
         <translation>Could not create the file.</translation>
     </message>
@@ -449,6 +445,10 @@ Do you want to overwrite %2?</translation>
 Sie wurde nicht überschrieben.</source>
         <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists in the folder %2. Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
@@ -695,7 +695,7 @@ It was not overwritten.</translation>
     <message>
         <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
 Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
-        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3's, even one that only %3 may read.
+        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
 Do you want to read and write this file anyway?</translation>
     </message>
 </context>

@@ -103,6 +103,50 @@ TEST_F(PasswordFile, TheStartFolderIsKeptByNameWhileTheProgramStandsInTheRoot)
     EXPECT_EQ(QDir::currentPath(), "/");
 }
 
+// Started in a folder since removed: leaveStartFolder() keeps no name, a relative name held is
+// refused with the reason instead of meaning a file in "/", and the open dialog shows the home
+// folder, where a typed name then is.
+TEST_F(PasswordFile, WithTheStartFolderGoneARelativeNameIsRefusedAndNothingWritten)
+{
+    ScratchFolder scratch;
+    const QString gone = scratch.file("gone");
+    const QString home = scratch.file("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    leaveStartFolder();
+    const auto back = qScopeGuard([&] {
+        platform::setWorkingFolder(QString());
+        qputenv("HOME", oldHome);
+    });
+    EXPECT_EQ(platform::workingFolder(), QString());
+    const bool rootHadOne = QFile::exists("/neu.htpasswd") || QFile::exists("/.htpasswd");
+    window().passwordList().add("a:1");
+
+    // A name held without a folder, added to.
+    window().setCurrentPasswordFile(".htpasswd");
+    addUser("b", "geheim");
+    EXPECT_EQ(errors(), QStringList{"Datei .htpasswd ist nicht erreichbar: Der Ordner, in dem das "
+                                    "Programm gestartet wurde, besteht nicht mehr. Wählen Sie "
+                                    "zuerst eine Datei in einem bestehenden Ordner. Es wurde "
+                                    "nichts gespeichert."});
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(countLabel(), "1  Benutzer");
+
+    // The open dialog's typed name.
+    dialogs.clear();
+    openPasswordFile("neu");
+    EXPECT_EQ(messages(), QStringList{home + "/neu.htpasswd nicht gefunden"});
+    EXPECT_EQ(window().open_passwd->FileName(), home + "/neu.htpasswd");
+
+    EXPECT_EQ(QFile::exists("/neu.htpasswd") || QFile::exists("/.htpasswd"), rootHadOne);
+    EXPECT_EQ(entries(scratch.path()), QStringList{"home"});
+    EXPECT_EQ(entries(home), QStringList());
+}
+
 TEST_F(PasswordFile, AMissingFileIsReportedAndCreatedByTheNextSave)
 {
     writeBytes(folder->file(".htpasswd"), "a:1\r\n");
