@@ -265,9 +265,7 @@ bool copyAttributes(int source, int fd)
 // (it also sets an ACL's mask); then whether all of it took.
 bool takeOver(int fd, int source, const struct stat& original)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(fd, &st) != 0)
         return false;
     if ((st.st_uid != original.st_uid || st.st_gid != original.st_gid) &&
@@ -408,9 +406,7 @@ struct Write
     }
     FileStamp stamp(int fd) const
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
         if (streamedDigest)
@@ -457,7 +453,9 @@ FileStamp writeNewFile(const Write& write)
 std::optional<FileStamp> replaceByRename(const Write& write, int original, const struct stat& st)
 {
     // Another name would keep the old bytes; a file we do not own would become ours. Where the
-    // file system may hide attributes and links, nothing tells what a rename would drop.
+    // file system may hide attributes and links, nothing tells what a rename would drop. Whose
+    // file it may become is the writing process's question, not that of the user it writes for:
+    // only the process's rights can give the owner back.
     const uid_t me = ::geteuid();
     if (write.place.remote || st.st_nlink > 1 || (me != 0 && st.st_uid != me))
         return std::nullopt;
@@ -515,10 +513,8 @@ FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
 // The program's user's home: under sudo HOME may still be the invoking user's.
 QByteArray ownHome()
 {
-    const QByteArray home = qgetenv("HOME");
-    struct stat st
-    {
-    };
+    QByteArray home = qgetenv("HOME");
+    struct stat st{};
     if (home.startsWith('/') && ::stat(home.constData(), &st) == 0 && st.st_uid == ::geteuid())
         return home;
     passwd entry{};
@@ -533,10 +529,8 @@ QByteArray ownHome()
 // The base folder a variable names where it is the user's own, else the default below the home.
 QByteArray baseFolder(const char* variable, const char* belowHome, const QByteArray& home)
 {
-    const QByteArray set = qgetenv(variable);
-    struct stat st
-    {
-    };
+    QByteArray set = qgetenv(variable);
+    struct stat st{};
     if (set.startsWith('/') && ::stat(set.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
         st.st_uid == ::geteuid())
         return set;
@@ -619,9 +613,9 @@ QString& chosenFolder()
     return folder;
 }
 
-Place placeOf(const QString& fileName)
+Place placeOf(const QString& fileName, const FileUser& user)
 {
-    return detail::walk(QFile::encodeName(absoluteName(fileName)));
+    return detail::walk(QFile::encodeName(absoluteName(fileName)), user.uid);
 }
 
 } // namespace
@@ -654,11 +648,11 @@ std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
     if (fileName.isEmpty())
         return std::nullopt;
     try {
-        placeOf(fileName);
+        placeOf(fileName, FileUser::ofProcess());
     } catch (const ELinkedFileRefused& refusal) {
         return refusal;
+        // NOLINTNEXTLINE(bugprone-empty-catch): the command itself meets and reports any other.
     } catch (const Exception&) {
-        // The command itself meets and reports any other failure.
     }
     return std::nullopt;
 }
@@ -670,12 +664,12 @@ void agreeToLinkedFile(const ELinkedFileRefused& refusal)
                               uid_t(file.user));
 }
 
-bool fileExists(const QString& fileName)
+bool fileExists(const QString& fileName, const FileUser& user)
 {
     if (fileName.isEmpty())
         return false;
     try {
-        const Place place = placeOf(fileName);
+        const Place place = placeOf(fileName, user);
         return place.error == 0 && place.exists && !S_ISDIR(place.st.st_mode);
     } catch (const ELinkRefused&) {
         return false;
@@ -700,14 +694,21 @@ qsizetype readSome(int fd, char* into, size_t size)
     }
 }
 
-// The whole file from a remote file system, whatever size its cached attributes give.
-QByteArray readToEnd(int fd, qint64 maxSize)
+// The whole file from a remote file system, whatever size its cached attributes give; room for
+// the size they give is made at once, as a hint.
+QByteArray readToEnd(int fd, qint64 maxSize, qint64 sizeHint)
 {
     constexpr size_t Piece = size_t(1) << 20;
     const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();
     QByteArray bytes;
+    try {
+        if (sizeHint > 0 && (maxSize < 0 || sizeHint <= maxSize))
+            bytes.reserve(qsizetype(sizeHint));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     for (;;) {
         const qsizetype count = readSome(fd, piece.get(), Piece);
         if (count == 0)
@@ -736,11 +737,11 @@ struct OpenedForReading
 };
 
 // The regular file of that name, opened for reading, with its fstat.
-OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
+OpenedForReading openForReading(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
-    OpenedForReading opened{placeOf(fileName), {}};
+    OpenedForReading opened{placeOf(fileName, user), {}};
     const Place& place = opened.place;
     if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
@@ -766,13 +767,13 @@ OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
 
 } // namespace
 
-LoadedFile readFile(const QString& fileName, qint64 maxSize)
+LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     LoadedFile loaded;
     if (opened.place.remote) {
-        loaded.bytes = readToEnd(fd, maxSize);
+        loaded.bytes = readToEnd(fd, maxSize, opened.st.st_size);
     } else {
         try {
             loaded.bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
@@ -796,9 +797,10 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     return loaded;
 }
 
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     const bool toEnd = opened.place.remote;
     const qint64 size = opened.st.st_size;
@@ -864,14 +866,14 @@ std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes)
 }
 
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     ByteViewSource source(bytes);
-    return writeFileSafely(fileName, source, expected);
+    return writeFileSafely(fileName, source, expected, user);
 }
 
 FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
@@ -879,7 +881,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
     if (const std::optional<QByteArrayView> whole = source.whole();
         whole && limit && whole->size() > *limit)
         throw EWriteError();
-    const Place place = placeOf(fileName);
+    const Place place = placeOf(fileName, user);
     const Write write{fileName, place, source, expected, limit};
     if (place.error != 0) {
         // Only a name that means nothing yet is a new file; a folder on the way that may not be
@@ -909,9 +911,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
             throw EFileChanged(fileName);
         write.refuse(errno);
     }
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0)
         write.refuse(errno);
     if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino) {

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FileStamp.h"
+#include "FileUser.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,7 +62,7 @@ void agreeToLinkedFile(const ELinkedFileRefused& refusal);
 
 // Whether a file of that name exists; a folder of that name does not count, nor a file behind a
 // link that the link rule does not follow. Throws where absoluteName() does.
-bool fileExists(const QString& fileName);
+bool fileExists(const QString& fileName, const FileUser& user = FileUser::ofProcess());
 
 struct LoadedFile
 {
@@ -77,7 +78,9 @@ struct LoadedFile
 // name cannot be examined for another reason (a lost connection); ELinkRefused; EReadError when
 // the file is larger than maxSize (negative: no limit) or reading fails otherwise; EOutOfMemory.
 // On a remote file system the file is read to its end, whatever size the cache gives.
-LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
+// Links on the way are judged for the user given (here and in every call below).
+LoadedFile readFile(const QString& fileName, qint64 maxSize = -1,
+                    const FileUser& user = FileUser::ofProcess());
 
 // The same read, handed over in consecutive pieces of ReadPieceBytes (the last one shorter) as it
 // goes, so that the file is never held whole. A piece's bytes are valid during the call; done is
@@ -85,7 +88,8 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 // Returns the stamp of what was read. A taker's exception ends the read and propagates.
 inline constexpr qsizetype ReadPieceBytes = qsizetype(1) << 20;
 using ReadPieceTaker = std::function<void(QByteArrayView piece, qint64 done, qint64 size)>;
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user = FileUser::ofProcess());
 
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // that the link rule follows is written through: the file it points to is written (created, where
@@ -131,7 +135,8 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
 // EWriteError when the writing stops short (disk full, file size limit, quota); EFileChanged;
 // EFileUnreachable; ELinkRefused; ENoCopyPossible.
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
-                          const std::optional<FileStamp>& expected = std::nullopt);
+                          const std::optional<FileStamp>& expected = std::nullopt,
+                          const FileUser& user = FileUser::ofProcess());
 
 // Bytes for a write, made as the writer takes them, so that a large content need never be whole
 // in memory beside what it is made from.
@@ -169,6 +174,7 @@ std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes);
 // get them in pieces as they are made; a write in place or on a remote file system, which needs
 // their size first or writes them twice, takes them whole first.
 FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
-                          const std::optional<FileStamp>& expected = std::nullopt);
+                          const std::optional<FileStamp>& expected = std::nullopt,
+                          const FileUser& user = FileUser::ofProcess());
 
 } // namespace platform

@@ -698,5 +698,17 @@ Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
         <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
 Do you want to read and write this file anyway?</translation>
     </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
+        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
+        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
+        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Exceptions.h"
+#include "FileAccess.h"
 #include "FileIO.h"
 #include "FileRecord.h"
 #include "TestFiles.h"
@@ -9,12 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,18 +35,14 @@ protected:
 
 mode_t modeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_mode & 07777;
 }
 
 ino_t inodeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_ino;
 }
@@ -388,6 +387,72 @@ TEST(FileRecord, TellsWhatHappenedSinceTheLoadAndNeverWritesAFileItCouldNotTakeI
         EXPECT_EQ(record.status("name").change, Change::None);
     }
     EXPECT_EQ(FileRecord().status("elsewhere").change, Change::None);
+}
+
+namespace {
+
+// The program's own access, telling each call it passes on.
+class LoggedAccess final : public FileAccess
+{
+public:
+    LoadedFile read(const QString& fileName, qint64 maxSize) override
+    {
+        log << "read " + fileName;
+        return ownAccess().read(fileName, maxSize);
+    }
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override
+    {
+        log << "read in pieces " + fileName;
+        return ownAccess().read(fileName, maxSize, take);
+    }
+    FileStamp write(const QString& fileName, ByteSource& bytes,
+                    const std::optional<FileStamp>& expected) override
+    {
+        log << "write " + fileName;
+        expectedAtWrite = expected;
+        return ownAccess().write(fileName, bytes, expected);
+    }
+    FileStamp stamp(const QString& fileName) override
+    {
+        log << "stamp " + fileName;
+        return ownAccess().stamp(fileName);
+    }
+    bool same(const QString& fileName, const FileStamp& recorded) override
+    {
+        log << "same " + fileName;
+        return ownAccess().same(fileName, recorded);
+    }
+
+    QStringList log;
+    std::optional<FileStamp> expectedAtWrite;
+};
+
+} // namespace
+
+TEST(FileRecord, ReadsLooksAndWritesThroughTheAccessItIsGiven)
+{
+    ScratchFolder folder;
+    const QString name = folder.file("name");
+    writeBytes(name, "alice:1\r\n");
+    LoggedAccess access;
+    FileRecord record;
+    record.setAccess(access);
+    EXPECT_EQ(&record.access(), &access);
+
+    EXPECT_EQ(record.load(name), "alice:1\r\n");
+    QByteArray pieces;
+    record.load(name, -1, [&](QByteArrayView piece, qint64, qint64) { pieces += piece; });
+    EXPECT_EQ(pieces, "alice:1\r\n");
+    writeBytes(name, "alice:1\r\nbob:2\r\n");
+    const FileRecord::Status status = record.status(name);
+    EXPECT_EQ(status.change, FileRecord::Change::Edited);
+    record.write(name, "neu\r\n", status);
+
+    EXPECT_EQ(access.log, QStringList({"read " + name, "read in pieces " + name, "same " + name,
+                                       "stamp " + name, "write " + name}));
+    EXPECT_EQ(access.expectedAtWrite, status.now);
+    EXPECT_EQ(readBytes(name), "neu\r\n");
+    EXPECT_EQ(&FileRecord().access(), &ownAccess());
 }
 
 TEST(WorkingFolder, RelativeNamesResolveAgainstItAndTheProcessStaysWhereItWas)

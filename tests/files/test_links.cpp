@@ -42,9 +42,7 @@ QString outcome(const std::function<QString()>& step)
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(pathOf(fileName).constData(), &st), 0) << fileName.toStdString();
     return st;
 }
@@ -314,5 +312,49 @@ TEST_F(Links, OfAnotherUsersFileInTheirFolderAreRefusedUntilAgreedTo)
             ::link(pathOf(folder.file("root-only/fresh")).constData(), pathOf(name).constData()),
             0);
         EXPECT_TRUE(linkedFileRefusal(name).has_value());
+    }
+}
+
+TEST_F(Links, AreJudgedForTheUserTheReadOrWriteIsFor)
+{
+    // The process is root throughout; the user passed decides, as for a helper that reads and
+    // writes for the user who called it.
+    const struct
+    {
+        const char* row;
+        const char* target;
+        uid_t linkOwner;
+        uid_t user;
+        bool followed;
+    } cases[] = {
+        {"nobody's link to root's file, for nobody", "root-only/secret", Nobody, Nobody, true},
+        {"the same link, for root", "root-only/secret", Nobody, 0, false},
+        {"the same link, for a third user", "root-only/secret", Nobody, Daemon, false},
+        {"nobody's link to daemon's file, for daemon", "other/file", Nobody, Daemon, false},
+        {"nobody's link to daemon's file, for nobody", "other/file", Nobody, Nobody, true},
+        {"root's link to nobody's file, for daemon", "site/own", 0, Daemon, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        prepare();
+        if (HasFatalFailure())
+            return;
+        const QString name = folder.file("site/.htpasswd");
+        const QString target = folder.file(c.target);
+        const QByteArray before = readBytes(target);
+        plantLink(name, target, c.linkOwner);
+        const FileUser user{c.user, c.user, {}};
+        const QString refused = refusedLink(name, target, true);
+
+        EXPECT_EQ(outcome([&] { return QString::fromUtf8(readFile(name, -1, user).bytes); }),
+                  c.followed ? QString::fromUtf8(before) : refused);
+        EXPECT_EQ(stampOf(name, user).refusedLink, c.followed ? QString() : refused);
+        EXPECT_EQ(outcome([&] {
+                      writeFileSafely(name, Written, std::nullopt, user);
+                      return QStringLiteral("written");
+                  }),
+                  c.followed ? QStringLiteral("written") : refused);
+        EXPECT_EQ(readBytes(target), c.followed ? Written : before);
+        EXPECT_TRUE(QFileInfo(name).isSymLink());
     }
 }

@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
+Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     setupUi(this);
@@ -82,7 +82,7 @@ void Tnew_project_form::showEvent(QShowEvent* event)
 
 QByteArray Tnew_project_form::accessFile() const
 {
-    return pfw::access::projectAccessFile(name->text(), pfad->text());
+    return htaccess::projectAccessFile(name->text(), pfad->text());
 }
 
 void Tnew_project_form::SpeedButton1Click()
@@ -93,7 +93,7 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
     if (const std::optional<QString> problem =
-            pfw::access::projectAccessProblem(name->text(), pfad->text())) {
+            htaccess::projectAccessProblem(name->text(), pfad->text())) {
         platform::showMessage(*problem);
         return;
     }
@@ -134,8 +134,7 @@ void Tnew_project_form::create(QLatin1StringView fileName, const QByteArray& byt
     // Not caught here: a failure ends the sequence. A file that another program puts there
     // meanwhile is not replaced: the name must still mean what it meant when it was found free.
     ProjectQuestions questions(fileName, false);
-    const platform::WriteOutcome outcome =
-        pfw::access::writeProjectFile(fileName, bytes, questions);
+    const platform::WriteOutcome outcome = htaccess::writeProjectFile(fileName, bytes, questions);
     if (outcome == platform::WriteOutcome::ChangedMeanwhile)
         throw platform::EFileChanged(fileName);
     if (outcome == platform::WriteOutcome::Written)
@@ -161,7 +160,7 @@ void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByt
     ProjectQuestions questions(fileName, madeHere(fileName));
     try {
         const platform::WriteOutcome outcome =
-            pfw::access::writeProjectFile(fileName, bytes, questions);
+            htaccess::writeProjectFile(fileName, bytes, questions);
         if (outcome == platform::WriteOutcome::ChangedMeanwhile)
             platform::showMessage(new_project_texts::changedMeanwhile(fileName));
         else if (outcome == platform::WriteOutcome::Written)

@@ -8,7 +8,7 @@
 
 #include <map>
 
-namespace pfw::access {
+namespace htaccess {
 class PasswordSide;
 }
 
@@ -22,7 +22,7 @@ public:
     static constexpr QLatin1StringView AccessFileName{".htaccess"};
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
 
-    Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
+    Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow);
 
     // The elements of new_project.ui; the generated class is a private base.
     using Ui::Tnew_project_form::Bevel1;
@@ -56,7 +56,7 @@ private:
     bool madeHere(QLatin1StringView fileName) const;
     void remember(QLatin1StringView fileName);
 
-    pfw::access::PasswordSide& m_passwordSide;
+    htaccess::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
     QString m_defaultPath;                         // as designed: "Abbrechen" puts it back
     std::map<QString, platform::FileStamp> m_made; // by absolute name
