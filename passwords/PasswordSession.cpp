@@ -98,11 +98,10 @@ void PasswordSession::showFileAsItIs(const QString& fileName, QByteArray beforeE
     PasswordFile now;
     try {
         now.load(fileName, m_list);
-        return;
     } catch (...) {
         // Out of reach: the list shows the file as last read.
+        m_list.setText(std::move(beforeEdit));
     }
-    m_list.setText(std::move(beforeEdit));
 }
 
 } // namespace passwords
