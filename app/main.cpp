@@ -22,7 +22,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 #include <initializer_list>
 
 Tmain_form* main_form = nullptr;

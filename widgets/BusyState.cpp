@@ -80,8 +80,8 @@ void BusyState::show(int maximum)
 {
     // No title-bar close either: closing is the same as cancelling.
     QWidget* owner = QApplication::activeWindow();
-    m_dialog = std::make_unique<QProgressDialog>(
-        owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_dialog = std::make_unique<QProgressDialog>(owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                            Qt::WindowTitleHint);
     m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_dialog->setLabelText(label(m_work));
     m_dialog->setCancelButton(nullptr);

@@ -80,8 +80,8 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
     {
         const char* row;
         std::function<void(Keyboard&)> keys;
-        const char* focus;          // the control with the focus afterwards
-        const char* name;           // what a screen reader says of it
+        const char* focus;                  // the control with the focus afterwards
+        const char* name;                   // what a screen reader says of it
         std::function<void(Keyboard&)> did; // what the keys changed
     } rows[] = {
         {"after an open the list has the focus; Tab finds nothing else and keeps it",
@@ -101,8 +101,8 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
          },
          "ListBox1", "Einträge der Passwortdatei",
          [](Keyboard& k) { EXPECT_EQ(k.selectedIndex(), 2); }},
-        {"typing a name selects the line it starts",
-         [](Keyboard&) { type(QStringLiteral("b")); }, "ListBox1", "Einträge der Passwortdatei",
+        {"typing a name selects the line it starts", [](Keyboard&) { type(QStringLiteral("b")); },
+         "ListBox1", "Einträge der Passwortdatei",
          [](Keyboard& k) { EXPECT_EQ(k.selectedIndex(), 1); }},
         {"the Menu key opens the list's menu, Return copies the line",
          [](Keyboard&) {
