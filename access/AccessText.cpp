@@ -4,10 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
-
 namespace pfw::access {
 
 namespace {
@@ -60,71 +56,6 @@ QByteArrayView memoPartOfFile(QByteArrayView bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
     return nul < 0 ? bytes : bytes.first(nul);
-}
-
-void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take)
-{
-    constexpr qsizetype PieceLength = qsizetype(64) * 1024;
-
-    bytes = memoPartOfFile(bytes);
-
-    // Room for a piece and what one step past its end may add: seven characters and a CR LF.
-    QString piece(PieceLength + 9, Qt::Uninitialized);
-    QChar* const start = piece.data();
-    QChar* out = start;
-    const char* in = bytes.data();
-    const char* const end = in + bytes.size();
-    while (in != end) {
-        // Eight ASCII bytes without a break at a time, as long as they fit; else byte by byte up
-        // to the next break, eight bytes at most.
-        if (end - in >= 8 && start + PieceLength - out >= 8 &&
-            platform::ansi::detail::plainAscii(in)) {
-            platform::ansi::detail::widenEight(in, out);
-            in += 8;
-            out += 8;
-            continue;
-        }
-        for (const char* const slowEnd = in + std::min<qsizetype>(8, end - in); in != slowEnd;) {
-            const char c = *in++;
-            if (c == '\r' || c == '\n') {
-                *out++ = u'\r';
-                *out++ = u'\n';
-                if (c == '\r' && in != end && *in == '\n')
-                    ++in;
-                break;
-            }
-            *out++ = QChar(platform::ansi::toUnicode(c));
-        }
-        if (out - start >= PieceLength) {
-            take(QStringView(start, out));
-            out = start;
-        }
-    }
-    if (out != start)
-        take(QStringView(start, out));
-}
-
-QString memoTextFromFile(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size() + bytes.size() / 16);
-    memoTextFromFile(bytes, [&text](QStringView piece) { text += piece; });
-    return text;
-}
-
-QByteArray fileBytesFromMemo(QStringView text)
-{
-    return platform::ansi::fromUnicode(text);
-}
-
-void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece)
-{
-    // Encoded in place, the buffer growing by doubling: a file of many pieces is copied once.
-    const qsizetype at = bytes.size();
-    if (bytes.capacity() < at + piece.size())
-        bytes.reserve(std::max(at + piece.size(), 2 * bytes.capacity()));
-    bytes.resize(at + piece.size());
-    platform::ansi::fromUnicode(piece, bytes.data() + at);
 }
 
 namespace {

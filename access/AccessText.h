@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
@@ -15,21 +14,10 @@ namespace pfw::access {
 // hand.
 constexpr qint64 MemoCapacity = qint64(64) * 1024 * 1024;
 
-// The memo's text for a file: every line break (CR LF, lone CR, lone LF) becomes CR LF, so LF CR
-// gives two breaks; the text ends before the first NUL.
-QString memoTextFromFile(QByteArrayView bytes);
-// The same text in consecutive pieces of about 64 Ki characters, for a memo that fills as it goes
-// and so never holds the whole text twice.
-void memoTextFromFile(QByteArrayView bytes, const std::function<void(QStringView)>& take);
-
 // The part of a file that the memo shows, its bytes before the first NUL: a memo's loader reads
-// them by the same break rules (TFlatMemo::Paragraphs::appendAnsi) with no text in between.
+// them by its break rules (TFlatMemo::Paragraphs::appendAnsi), every line break (CR LF, lone CR,
+// lone LF) becoming CR LF, so that LF CR gives two breaks.
 QByteArrayView memoPartOfFile(QByteArrayView bytes);
-
-// The file's bytes for the memo's text, nothing added or removed.
-QByteArray fileBytesFromMemo(QStringView text);
-// The same for a text that comes in pieces: appends the bytes of the next one.
-void appendFileBytesFromMemo(QByteArray& bytes, QStringView piece);
 
 // The four lines of a new project's ".htaccess", each ended by CR LF. A name or path that Apache
 // would read differently from what was typed is quoted and escaped; any other goes in unchanged.

@@ -49,7 +49,8 @@ const Inputs& inputs()
 
 std::string ourHash(const std::string& password, const std::string& salt)
 {
-    return CryptHash(password, salt);
+    static CryptData data;
+    return CryptHash(password, salt, data);
 }
 
 std::string libcryptHash(const std::string& password, const std::string& salt)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 // Inside the file layer only: how a name becomes the folder and the entry that every read, write
 // and stamp then works on by descriptor, so that the file checked is the file used.
@@ -67,11 +69,23 @@ struct Place
     QByteArray path() const { return folderPath + '/' + leaf; }
 };
 
-// Walks an absolute name part by part, each by descriptor without following links itself. A
-// symbolic link is followed only when it belongs to root or to the program's own user, or when
-// its target exists and belongs to the link's owner; any other throws ELinkRefused. A dangling
-// link that is followed leads to the entry a write creates.
-Place walk(const QByteArray& absoluteName);
+// Walks an absolute name part by part, each by descriptor without following links itself, and
+// judges what it meets for `user`, the one the read or write is for. A symbolic link is followed
+// only when it belongs to root or to that user, or when its target exists and belongs to the
+// link's owner; any other throws ELinkRefused. A dangling link that is followed leads to the
+// entry a write creates. A file with more than one hard link, in a folder of another user, whose
+// owner is not the folder's, throws ELinkedFileRefused unless the user agreed to that file: the
+// folder's owner may have linked it there from anywhere, root's own files included.
+Place walk(const QByteArray& absoluteName, uid_t user);
+inline Place walk(const QByteArray& absoluteName)
+{
+    return walk(absoluteName, ::geteuid());
+}
+
+// The user's yes to one file of several hard links, kept while the program runs: the same file
+// (device, inode and birth time, 0 where the system keeps none) with the same owner is then read
+// and written for that user.
+void agreeToLinkedFile(dev_t device, ino_t inode, qint64 born, uid_t owner, uid_t user);
 
 // The entry's status afresh: on a remote file system past the attribute cache where the system
 // can. Returns errno, 0 when st is filled.

@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "PasswordList.h"
 
+#include <QByteArray>
+
 #include <new>
 #include <utility>
 
@@ -10,7 +12,17 @@ namespace passwords {
 
 void PasswordFile::load(const QString& fileName, PasswordList& list)
 {
-    QByteArray bytes = m_record.load(fileName);
+    take(fileName, list, m_record.load(fileName));
+}
+
+void PasswordFile::load(const QString& fileName, PasswordList& list,
+                        const platform::FileRecord::Status& seen)
+{
+    take(fileName, list, m_record.load(fileName, seen));
+}
+
+void PasswordFile::take(const QString& fileName, PasswordList& list, QByteArray bytes)
+{
     try {
         list.setText(std::move(bytes));
     } catch (const platform::Exception& failure) {
@@ -20,11 +32,6 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
         m_record.loadFailed(fileName, platform::EOutOfMemory().message());
         throw;
     }
-}
-
-void PasswordFile::save(const QString& fileName, const PasswordList& list, const Status& agreed)
-{
-    m_record.write(fileName, list.text(), agreed);
 }
 
 } // namespace passwords

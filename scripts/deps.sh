@@ -4,10 +4,10 @@
 set -eu
 
 run_packages="g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools libicu-dev qt6-translations-l10n
-  libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
+  libaprutil1-dev libapr1-dev libcrypt-dev libssl-dev pkgconf"
 # dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
 package_packages="$run_packages dpkg-dev file"
-test_packages="$package_packages libgtest-dev libssl-dev libbenchmark-dev
+test_packages="$package_packages libgtest-dev libbenchmark-dev
   apache2 apache2-utils desktop-file-utils appstream lintian clang-format clang-tidy
   libfuse3-dev fuse3 weston qt6-wayland"
 

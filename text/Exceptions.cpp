@@ -66,6 +66,19 @@ ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QStr
 
 ELinkRefused::ELinkRefused(const QString& message) : Exception(message) {}
 
+ELinkedFileRefused::ELinkedFileRefused(const QString& fileName, const QString& owner,
+                                       const QString& folderOwner, qint64 links, Identity identity)
+    : ELinkRefused(QCoreApplication::translate("platform",
+                                               "Datei %1 wird weder gelesen noch geschrieben: Sie "
+                                               "hat %2 harte Links und gehört %3, ihr Ordner "
+                                               "aber %4")
+                       .arg(fileName)
+                       .arg(links)
+                       .arg(owner, folderOwner)),
+      m_fileName(fileName), m_owner(owner), m_folderOwner(folderOwner), m_links(links),
+      m_identity(identity)
+{}
+
 EFileUnreachable::EFileUnreachable(const QString& fileName, int errorCode)
     : EFileUnreachable(fileName, systemReason(errorCode), errorCode)
 {}
@@ -83,6 +96,24 @@ EFileUnreachable EFileUnreachable::movedFolder(const QString& fileName)
                 "platform", "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"),
             EXDEV};
 }
+
+EFileUnreachable EFileUnreachable::startFolderGone(const QString& fileName)
+{
+    return {fileName,
+            QCoreApplication::translate("platform",
+                                        "Der Ordner, in dem das Programm gestartet wurde, besteht "
+                                        "nicht mehr. Wählen Sie zuerst eine Datei in einem "
+                                        "bestehenden Ordner"),
+            ENOENT};
+}
+
+ENoCopyPossible::ENoCopyPossible(const QString& fileName)
+    : Exception(QCoreApplication::translate(
+                    "platform",
+                    "Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des "
+                    "Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen")
+                    .arg(fileName))
+{}
 
 QString systemReason(int errorCode)
 {

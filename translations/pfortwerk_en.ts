@@ -668,5 +668,17 @@ It was not overwritten.</translation>
         <source>Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor</source>
         <translation>The folder is now on a different file system than before</translation>
     </message>
+    <message>
+        <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
+        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+    </message>
+    <message>
+        <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
+        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+    </message>
+    <message>
+        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
+        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+    </message>
 </context>
 </TS>

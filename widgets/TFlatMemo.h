@@ -40,16 +40,9 @@ public:
     // as one line break, replaces the text and clears the modified mark.
     QString Text() const;
     void setText(const QString& text);
-    // The text as Text() gives it, handed over in consecutive pieces, for a caller that converts
-    // it as it goes instead of holding a second copy of the whole.
-    void readText(const std::function<void(QStringView)>& take) const;
-
-    // The text as Text() gives it, in Windows-1252 bytes (all the memo holds), in one pass over
-    // the document: a save needs no text in between.
-    QByteArray ansiText() const;
-
-    // The same bytes in consecutive pieces of any size, made as they are read, so that a save
-    // never holds them whole. The memo must not change while a reader reads it.
+    // The text as Text() gives it, in Windows-1252 bytes (all the memo holds), in consecutive
+    // pieces of any size, made as they are read, so that a save never holds them whole. The memo
+    // must not change while a reader reads it.
     class AnsiReader
     {
     public:

@@ -245,6 +245,49 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     }
 }
 
+TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInPlace)
+{
+    const QString server = backing() + "/.htpasswd";
+    const QString target = mounted() + "/.htpasswd";
+    for (const bool add : {true, false}) {
+        for (const OutsideChange* c : {static_cast<const OutsideChange*>(nullptr), &changes[0]}) {
+            SCOPED_TRACE(std::string(add ? "add" : "delete") + ", " + (c ? c->name : "unchanged"));
+            mount->set({});
+            dialogs.clear();
+            writeBytes(server, Loaded);
+            openPasswordFile(target);
+            mount->set({"stale"});
+            const QByteArray before = c ? c->after : Loaded;
+            if (c) {
+                change(server, *c);
+                dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
+            }
+            // The look before the write reads the file and serves the merge too; the write reads
+            // it once more, after its copy, before the first byte goes in place; an add's reload
+            // shows the list as written.
+            mount->set({"stale", "count-reads"});
+            if (add) {
+                addUser("neu", "geheim");
+                expectOneLineAdded(linesOf(readBytes(server)), linesOf(before));
+            } else {
+                selectUser("dave");
+                window().loschen->click();
+                QList<QByteArray> expected = linesOf(before);
+                expected.removeAll("dave:rqXexS6ZhobKA");
+                EXPECT_EQ(linesOf(readBytes(server)), expected);
+            }
+            EXPECT_EQ(mount->bytesRead(), 2 * before.size());
+            QStringList onDisk;
+            for (const QByteArray& line : linesOf(readBytes(server)))
+                onDisk << QString::fromLatin1(line);
+            EXPECT_EQ(shownLines(), onDisk);
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), c ? 1 : 0);
+            EXPECT_EQ(messages(), QStringList());
+            EXPECT_EQ(errors(), QStringList());
+        }
+    }
+}
+
 TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
 {
     writeBytes(backing() + "/.htpasswd", Loaded);

@@ -479,8 +479,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
             {.name = "editor, save on collapse",
              .target = ".htaccess",
              .prepare = openAccessFile,
@@ -495,8 +494,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
         };
     }
 

@@ -90,10 +90,17 @@ FakeMount::~FakeMount()
 
 void FakeMount::set(std::initializer_list<const char*> lines)
 {
+    QFile::remove(m_control + ".reads");
     QByteArray text;
     for (const char* line : lines)
         text += QByteArray(line) + '\n';
     writeBytes(m_control, text);
+}
+
+qint64 FakeMount::bytesRead() const
+{
+    QFile counted(m_control + ".reads");
+    return counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toLongLong() : 0;
 }
 
 void FakeMount::killServer()

@@ -25,6 +25,15 @@ public:
     using platform::TFlatMemo::insertFromMimeData;
 };
 
+// What a save of the memo writes, read in one go.
+QByteArray savedBytes(const platform::TFlatMemo& memo)
+{
+    platform::TFlatMemo::AnsiReader reader(memo);
+    QByteArray bytes(memo.document()->characterCount() * 2 + 1, Qt::Uninitialized);
+    bytes.truncate(reader.read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 TEST(TFlatMemo, HoldsOnlyWhatWindows1252CanHoldAndSaysSo)
@@ -100,7 +109,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         memo.setModified(true);
         memo.setText(c.text);
         EXPECT_EQ(memo.Text(), c.expected);
-        EXPECT_EQ(memo.ansiText(), platform::ansi::fromUnicode(c.expected));
+        EXPECT_EQ(savedBytes(memo), platform::ansi::fromUnicode(c.expected));
         EXPECT_FALSE(memo.Modified());
 
         // Fed in pieces that split a CR LF, the same text.
