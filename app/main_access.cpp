@@ -38,8 +38,8 @@ private:
 // The access file as the memo's next text, in three stages that overlap: a thread reads the file
 // and makes it into paragraphs, a second lays them into a document, and this one tells the
 // progress, the bytes read against the file's size.
-std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
-                                          const QString& fileName, QThread* memoThread,
+std::unique_ptr<QTextDocument> loadedText(htaccess::AccessSession& session, const QString& fileName,
+                                          QThread* memoThread,
                                           const std::function<void(qint64, qint64)>& progress)
 {
     struct Piece

@@ -79,7 +79,7 @@ struct ShownMemo
     void loadBytes(const QByteArray& bytes)
     {
         platform::TFlatMemo::Builder builder;
-        builder.appendAnsi(pfw::access::memoPartOfFile(bytes));
+        builder.appendAnsi(htaccess::memoPartOfFile(bytes));
         memo.takeText(builder.finish(memo.thread()));
     }
     // As a save reads the memo, here into one array.

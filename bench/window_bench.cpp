@@ -129,7 +129,7 @@ struct ShownWindow
         platform::installDialogs(&dialogs);
         window = createWindows();
         window->show();
-        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
         if (!QTest::qWaitForWindowExposed(window.get()))
             std::abort();
         settle();

@@ -265,9 +265,7 @@ bool copyAttributes(int source, int fd)
 // (it also sets an ACL's mask); then whether all of it took.
 bool takeOver(int fd, int source, const struct stat& original)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(fd, &st) != 0)
         return false;
     if ((st.st_uid != original.st_uid || st.st_gid != original.st_gid) &&
@@ -408,9 +406,7 @@ struct Write
     }
     FileStamp stamp(int fd) const
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
         if (streamedDigest)
@@ -517,10 +513,8 @@ FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
 // The program's user's home: under sudo HOME may still be the invoking user's.
 QByteArray ownHome()
 {
-    const QByteArray home = qgetenv("HOME");
-    struct stat st
-    {
-    };
+    QByteArray home = qgetenv("HOME");
+    struct stat st{};
     if (home.startsWith('/') && ::stat(home.constData(), &st) == 0 && st.st_uid == ::geteuid())
         return home;
     passwd entry{};
@@ -535,10 +529,8 @@ QByteArray ownHome()
 // The base folder a variable names where it is the user's own, else the default below the home.
 QByteArray baseFolder(const char* variable, const char* belowHome, const QByteArray& home)
 {
-    const QByteArray set = qgetenv(variable);
-    struct stat st
-    {
-    };
+    QByteArray set = qgetenv(variable);
+    struct stat st{};
     if (set.startsWith('/') && ::stat(set.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
         st.st_uid == ::geteuid())
         return set;
@@ -659,8 +651,8 @@ std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
         placeOf(fileName, FileUser::ofProcess());
     } catch (const ELinkedFileRefused& refusal) {
         return refusal;
+        // NOLINTNEXTLINE(bugprone-empty-catch): the command itself meets and reports any other.
     } catch (const Exception&) {
-        // The command itself meets and reports any other failure.
     }
     return std::nullopt;
 }
@@ -919,9 +911,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
             throw EFileChanged(fileName);
         write.refuse(errno);
     }
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0)
         write.refuse(errno);
     if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino) {

@@ -50,9 +50,7 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
     const Descriptor file(openEntry(place, O_RDONLY | O_NONBLOCK, stale));
     if (!file.valid())
         return {};
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
         st.st_ino != inode)
         return {};
@@ -105,9 +103,7 @@ FileStamp stampAt(const Place& place, bool withDigest)
     stamp.folderDevice = place.folderStat.st_dev;
     if (!place.exists)
         return stamp;
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (const int error = statEntry(place, st); error != 0) {
         if (!missing(error))
             stamp.error = error;
@@ -129,9 +125,7 @@ bool sameAt(const Place& place, const FileStamp& recorded)
         return false;
     if (!place.exists)
         return !recorded.exists;
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (const int error = statEntry(place, st); error != 0)
         return missing(error) && !recorded.exists;
     if (!recorded.exists || st.st_dev != recorded.device || st.st_ino != recorded.inode ||

@@ -123,9 +123,7 @@ using LinkedFile = std::tuple<dev_t, ino_t, qint64, uid_t, uid_t>;
 
 qint64 birthTime(const Place& place)
 {
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     if (::statx(place.folder.get(), place.leaf.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME,
                 &sx) != 0 ||
         (sx.stx_mask & STATX_BTIME) == 0)
@@ -187,9 +185,7 @@ Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links, bool judg
     while (!todo.isEmpty()) {
         const Part part = todo.takeFirst();
         const bool last = todo.isEmpty();
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstatat(place.folder.get(), part.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT && last) {
                 place.leaf = part.name;
@@ -278,9 +274,7 @@ void agreeToLinkedFile(dev_t device, ino_t inode, qint64 born, uid_t owner, uid_
 
 bool isRemoteFileSystem(int fd)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     if (::fstatfs(fd, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -308,9 +302,7 @@ int statEntry(const Place& place, struct stat& st)
         return ::fstatat(place.folder.get(), place.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                    ? 0
                    : errno;
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     if (::statx(place.folder.get(), place.leaf.constData(),
                 AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
         return errno;
@@ -348,9 +340,7 @@ int openEntry(const Place& place, int flags, bool* stale)
         return fd;
     // A direct read that comes up short of the size the kernel still believes goes on from the
     // cached pages: those go first, and the size is asked for again where the server tells.
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;

@@ -57,12 +57,8 @@ struct Place
     QByteArray linkText;
     int error = 0;       // errno where the walk could not go on (ENOENT: a folder is missing)
     bool exists = false; // the entry is there; st describes it (not followed)
-    struct stat st
-    {
-    };
-    struct stat folderStat
-    {
-    };
+    struct stat st{};
+    struct stat folderStat{};
     // The folder's file system keeps attributes that may be stale or partial (FUSE, NFS, SMB).
     bool remote = false;
 

@@ -93,7 +93,7 @@ QString opened(QByteArrayView bytes)
 {
     Editor& e = editor();
     write(e.file, bytes);
-    pfw::access::AccessSession session;
+    htaccess::AccessSession session;
     platform::TFlatMemo::Builder builder;
     platform::TFlatMemo::Paragraphs paragraphs(
         [&builder](QString&& piece) { builder.insert(piece); });
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The paragraphs take a file in whatever pieces it is read: split anywhere, a CR LF among.
     {
-        const QByteArrayView shown = pfw::access::memoPartOfFile(input);
+        const QByteArrayView shown = htaccess::memoPartOfFile(input);
         const qsizetype split = shown.isEmpty() ? 0 : qsizetype(data[0]) % (shown.size() + 1);
         platform::TFlatMemo::Builder builder;
         builder.appendAnsi(shown.first(split));

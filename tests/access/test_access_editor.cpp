@@ -69,7 +69,7 @@ struct LoadedAndSaved
 
 LoadedAndSaved loadedAndSaved(const QString& fileName)
 {
-    pfw::access::AccessSession session;
+    htaccess::AccessSession session;
     platform::TFlatMemo memo;
     platform::TFlatMemo::Builder builder;
     platform::TFlatMemo::Paragraphs paragraphs(
@@ -267,7 +267,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     QFile large("large.htaccess");
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
     large.write("abc");
-    ASSERT_TRUE(large.resize(pfw::access::MemoCapacity + 1));
+    ASSERT_TRUE(large.resize(htaccess::MemoCapacity + 1));
     large.close();
 
     const struct
@@ -296,7 +296,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     }
 
     // A file of exactly the memo's capacity still loads.
-    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), pfw::access::MemoCapacity));
+    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), htaccess::MemoCapacity));
     dialogs.clear();
     open(folder->file("large.htaccess"));
     EXPECT_EQ(messages(), QStringList());

@@ -39,7 +39,7 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(pfw::access::projectAccessFile(c.name, c.path),
+        EXPECT_EQ(htaccess::projectAccessFile(c.name, c.path),
                   "AuthType Basic\r\nAuthName " + c.authName + "\r\nAuthUserFile " +
                       c.authUserFile + "\r\nrequire valid-user\r\n");
     }

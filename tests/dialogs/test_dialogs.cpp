@@ -262,11 +262,8 @@ TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
     const char* const inFreshProcess = "PFW_TEST_FRESH_HOME";
     if (qEnvironmentVariableIsSet(inFreshProcess)) {
         const QtDialogsInstalled qt;
-        withRealBox(
-            [] {
-                return dialogs().openFile({"t", "d", "*", "", QString()});
-            },
-            [](QDialog& box) { box.reject(); });
+        withRealBox([] { return dialogs().openFile({"t", "d", "*", "", QString()}); },
+                    [](QDialog& box) { box.reject(); });
         return;
     }
     testing_support::ScratchFolder home;

@@ -76,9 +76,7 @@ protected:
 
 void change(const QString& file, const OutsideChange& c)
 {
-    struct stat before
-    {
-    };
+    struct stat before{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
     if (c.byRename) {
         writeBytes(file + ".new", c.after);

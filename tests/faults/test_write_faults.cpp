@@ -375,8 +375,8 @@ protected:
             dialogs.answer(passwords);
         window().SpeedButton1Click();
         // The longest lines Apache reads: together more than the small disk holds.
-        dialog().name->setText(QString(pfw::access::ApacheLineLength - 11, QLatin1Char('n')));
-        dialog().pfad->setText('/' + QString(pfw::access::ApacheLineLength - 23, QLatin1Char('p')));
+        dialog().name->setText(QString(htaccess::ApacheLineLength - 11, QLatin1Char('n')));
+        dialog().pfad->setText('/' + QString(htaccess::ApacheLineLength - 23, QLatin1Char('p')));
         dialog().SpeedButton1->click();
     }
     std::vector<Place> places()
@@ -385,7 +385,7 @@ protected:
         const std::pair overwrite{Kind::Message, OverwriteFailed};
         const auto listText = [this] { return window().passwordList().text(); };
         const auto projectAccessFile = [this] {
-            return pfw::access::projectAccessFile(dialog().name->text(), dialog().pfad->text());
+            return htaccess::projectAccessFile(dialog().name->text(), dialog().pfad->text());
         };
         const auto projectFiles = [] {
             writeBytes(".htaccess", "AuthName alt\r\n");

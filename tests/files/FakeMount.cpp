@@ -25,9 +25,7 @@ constexpr unsigned long FuseMagic = 0x65735546;
 
 bool isFuse(const QString& folder)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     return ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
            static_cast<unsigned long>(fs.f_type) == FuseMagic;
 }

@@ -30,9 +30,7 @@ QByteArray path(const QString& fileName)
 bool mountedFuse(const QString& folder)
 {
     constexpr unsigned long FuseMagic = 0x65735546;
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     return ::statfs(path(folder).constData(), &fs) == 0 &&
            static_cast<unsigned long>(fs.f_type) == FuseMagic;
 }

@@ -109,9 +109,7 @@ int writeFails(const Mode& m, const char* path)
 // cache does.
 void refresh(const char* path)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     const std::lock_guard guard(lock);
     if (::lstat(real(path).c_str(), &st) == 0)
         seen[path] = st;

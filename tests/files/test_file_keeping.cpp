@@ -32,9 +32,7 @@ constexpr char DefaultAcl[] = "system.posix_acl_default";
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
         ADD_FAILURE() << "no " << fileName.toStdString();
     return st;

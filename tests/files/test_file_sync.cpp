@@ -53,9 +53,7 @@ QByteArray contentOf(int fd)
 
 void noteSync(int fd)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (!watching || ::fstat(fd, &st) != 0)
         return;
     const bool folder = S_ISDIR(st.st_mode);
@@ -65,9 +63,7 @@ void noteSync(int fd)
 
 void noteName(int folderFd, const char* name)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (watching && ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
         events.push_back({Event::Named, st.st_dev, st.st_ino, false, {}});
 }
@@ -151,9 +147,7 @@ namespace {
 
 struct stat statOf(const QString& name)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::stat(QFile::encodeName(name).constData(), &st) != 0)
         ADD_FAILURE() << "no " << name.toStdString();
     return st;

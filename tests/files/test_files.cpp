@@ -35,18 +35,14 @@ protected:
 
 mode_t modeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_mode & 07777;
 }
 
 ino_t inodeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_ino;
 }

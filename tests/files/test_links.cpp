@@ -42,9 +42,7 @@ QString outcome(const std::function<QString()>& step)
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(pathOf(fileName).constData(), &st), 0) << fileName.toStdString();
     return st;
 }

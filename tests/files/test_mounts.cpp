@@ -76,9 +76,7 @@ protected:
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
     return st;
 }

@@ -50,9 +50,7 @@ QByteArray path(const QString& fileName)
 
 ino_t inodeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
     return st.st_ino;
 }

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "Exceptions.h"
+#include "FileIO.h"
 #include "FileRecord.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
@@ -10,6 +11,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 using namespace passwords;
@@ -46,4 +50,63 @@ TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     list.add("b:2");
     save(unread);
     EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
+}
+
+TEST(PasswordFile, AReloadComparedPieceByPieceTakesInTheFileWhereverItDiffers)
+{
+    constexpr qsizetype Piece = platform::ReadPieceBytes;
+    const struct
+    {
+        const char* name;
+        std::optional<qsizetype> at; // the byte that differs, from the start or (< 0) the end
+        qsizetype lengthChange;      // bytes cut (< 0) or added at the end
+    } rows[] = {
+        {"the same bytes", std::nullopt, 0},
+        {"the first byte", 0, 0},
+        {"the last byte of the first piece", Piece - 1, 0},
+        {"the first byte of the second piece", Piece, 0},
+        {"the byte after it", Piece + 1, 0},
+        {"the last byte", -1, 0},
+        {"a line less", std::nullopt, -23},
+        {"a line more", std::nullopt, 23},
+    };
+    // Lines of 23 bytes that sort as they stand, so the list's text is the file: within one
+    // piece, and over two and a half.
+    for (const int lines : {100, int(Piece * 5 / 2 / 23)}) {
+        QByteArray own;
+        for (int i = 0; i < lines; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "u%07d:abcdefghijklm\r\n", i);
+            own += line;
+        }
+        for (const auto& row : rows) {
+            const qsizetype at = row.at && *row.at < 0 ? own.size() + *row.at : row.at.value_or(-1);
+            if (at >= own.size())
+                continue;
+            SCOPED_TRACE(std::to_string(lines) + " lines, " + row.name);
+            testing_support::ScratchFolder folder;
+            const QString name = folder.file(".htpasswd");
+            writeBytes(name, own);
+            PasswordList list;
+            PasswordFile file;
+            file.load(name, list);
+            ASSERT_EQ(list.text(), own);
+
+            QByteArray now = own;
+            if (at >= 0)
+                now[at] = now[at] == 'y' ? 'z' : 'y';
+            if (row.lengthChange < 0)
+                now.chop(-row.lengthChange);
+            else if (row.lengthChange > 0)
+                now += "zzzzzzz:abcdefghijklm\r\n";
+            writeBytes(name, now);
+            file.load(name, list);
+            PasswordList loaded;
+            loaded.setText(now);
+            EXPECT_EQ(list.text(), loaded.text());
+            EXPECT_EQ(list.count(), loaded.count());
+            // What was read is the record: the next write goes through without a question.
+            EXPECT_EQ(file.record().status(name).change, platform::FileRecord::Change::None);
+        }
+    }
 }

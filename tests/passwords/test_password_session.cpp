@@ -99,9 +99,7 @@ const Outside outsides[] = {
 
 bool isFifo(const QString& file)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     return ::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 

@@ -43,7 +43,7 @@ private:
 
 } // namespace
 
-Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
+Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     platform::setAccessibleRole(*this, QAccessible::Dialog);
@@ -85,7 +85,7 @@ void Tnew_project_form::hideEvent(QHideEvent* event)
 
 QByteArray Tnew_project_form::accessFile() const
 {
-    return pfw::access::projectAccessFile(name->text(), pfad->text());
+    return htaccess::projectAccessFile(name->text(), pfad->text());
 }
 
 void Tnew_project_form::SpeedButton1Click()
@@ -96,7 +96,7 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
     if (const std::optional<QString> problem =
-            pfw::access::projectAccessProblem(name->text(), pfad->text())) {
+            htaccess::projectAccessProblem(name->text(), pfad->text())) {
         platform::showMessage(*problem);
         return;
     }
@@ -135,7 +135,7 @@ void Tnew_project_form::create(QLatin1StringView fileName, const QByteArray& byt
     // Not caught here: a failure ends the sequence. A file that another program puts there
     // meanwhile is not replaced: the name must still mean what it meant when it was found free.
     ProjectQuestions questions(fileName);
-    if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+    if (htaccess::writeProjectFile(fileName, bytes, questions) ==
         platform::WriteOutcome::ChangedMeanwhile)
         throw platform::EFileChanged(fileName);
 }
@@ -146,7 +146,7 @@ void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByt
         return;
     ProjectQuestions questions(fileName);
     try {
-        if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+        if (htaccess::writeProjectFile(fileName, bytes, questions) ==
             platform::WriteOutcome::ChangedMeanwhile)
             platform::showMessage(new_project_texts::changedMeanwhile(fileName));
     } catch (...) {

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace pfw::access {
+namespace htaccess {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::optional<QString> projectAccessProblem(QStringView name, QStringView path)
     return std::nullopt;
 }
 
-} // namespace pfw::access
+} // namespace htaccess

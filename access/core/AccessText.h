@@ -7,8 +7,9 @@
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
 // Bytes on disk are Windows-1252 characters on screen and in the fields.
-// Not a top-level `access`: POSIX declares ::access() in <unistd.h>, which Qt's headers bring in.
-namespace pfw::access {
+// The access side's namespace is named after the file it serves: `access` is POSIX's ::access()
+// in <unistd.h>, which Qt's headers bring in.
+namespace htaccess {
 
 // The largest file the editor loads; the memo would hold more, but nobody edits such a file by
 // hand.
@@ -31,4 +32,4 @@ constexpr qsizetype ApacheLineLength = 8190;
 // Why Apache would not read the access file of this name and path, or nothing.
 std::optional<QString> projectAccessProblem(QStringView name, QStringView path);
 
-} // namespace pfw::access
+} // namespace htaccess
