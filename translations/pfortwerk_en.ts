@@ -680,5 +680,17 @@ It was not overwritten.</translation>
         <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
         <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
     </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
+        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
+        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
+        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
+    </message>
 </context>
 </TS>
