@@ -682,15 +682,15 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
-        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+        <translation>Authentication as administrator was cancelled. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
-        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
-        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
+        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
     </message>
 </context>
 </TS>
