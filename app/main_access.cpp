@@ -62,9 +62,8 @@ std::unique_ptr<QTextDocument> loadedText(htaccess::AccessSession& session, cons
                     // The paragraphs made from a piece of the file carry its count.
                     qint64 done = 0;
                     qint64 size = 0;
-                    platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
-                        give({std::move(piece), done, size});
-                    });
+                    platform::TFlatMemo::Paragraphs paragraphs(
+                        [&](QString&& piece) { give({std::move(piece), done, size}); });
                     session.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
                         done = read;
                         size = total;
