@@ -117,9 +117,14 @@ bool Tmain_form::saveAccessFile()
 void Tmain_form::accessbuttonClick()
 {
     if (!m_accessShown) {
-        setFixedWidth(ExpandedWidth);
+        // Narrower than designed where the screen is narrower, so that all of it can be seen.
+        const int width =
+            expandedWidthWithin(screen()->availableGeometry(), platform::frameMargins(*this));
+        layOutEditor(width);
+        setFixedWidth(width);
         accessbutton->setText(main_texts::CollapseCaption);
         m_accessShown = true;
+        followEditor();
     } else {
         if (flatmemo->Modified() && platform::askConfirmation(main_texts::unsavedChanges(
                                         open_access->FileName())) == platform::ModalResult::Yes)
@@ -127,6 +132,7 @@ void Tmain_form::accessbuttonClick()
         setFixedWidth(CollapsedWidth);
         accessbutton->setText(main_texts::ExpandCaption);
         m_accessShown = false;
+        followEditor();
     }
 }
 
@@ -194,6 +200,7 @@ void Tmain_form::SpeedButton2Click()
         return;
     }
     flatmemo->takeText(std::move(text));
+    flatmemo->setFocus(Qt::OtherFocusReason);
     tellIfMayBeStale(fileName, m_access.record().mayBeStale(fileName));
 }
 

@@ -44,7 +44,12 @@ void Tmain_form::neuClick()
         platform::showMessage(main_texts::noPasswordFile());
         return;
     }
+    const bool wasShown = new_user->isVisible();
     new_user->move(AddUserPanelShown);
+    followAddUserPanel();
+    // Beyond the design: the keyboard follows the panel, whose fields it could not reach else.
+    if (!wasShown)
+        benutzer->setFocus(Qt::OtherFocusReason);
 }
 
 void Tmain_form::ok_buttonClick()
@@ -83,6 +88,7 @@ void Tmain_form::ok_buttonClick()
     if (!reportOutcome(outcome, fileName, m_passwords->record()))
         return;
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
     UpdateData();
 }
 
@@ -183,6 +189,7 @@ void Tmain_form::verfahrenChange()
 void Tmain_form::can_buttonClick()
 {
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
 }
 
 void Tmain_form::loschenClick()
