@@ -382,8 +382,8 @@ TEST_F(Mounted, WithNoCopyBesideTheFileACompleteCopyGoesToTheUsersOwnFolder)
          {"no-create"},
          true,
          "Datei " + name +
-             " wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers "
-             "lässt sich eine vollständige Kopie des neuen Inhalts anlegen",
+             " wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich "
+             "weder neben ihr noch in einem privaten Ordner des Benutzers anlegen",
          Old},
     };
     for (const Case& c : cases) {
