@@ -135,6 +135,8 @@ QByteArray FileRecord::load(const QString& fileName, const Status& seen)
 // Nothing where the file cannot be read so: the look that examines it says why.
 std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName) const
 {
+    if (!m_stamp)
+        return std::nullopt;
     LoadedFile seen;
     try {
         seen = m_access->read(fileName, -1);
