@@ -362,8 +362,10 @@ struct Write
     bool writeTo(int fd) const
     {
         streamedDigest.reset();
-        if (source.whole() || taken)
+        if (source.whole() || taken) {
+            startDigest();
             return writeAll(fd, bytes(), 0);
+        }
         const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(StreamPieceBytes));
         if (!buffer)
             throw EOutOfMemory();
@@ -392,16 +394,21 @@ struct Write
         return true;
     }
 
-    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
+    // A large file's digest is made on a thread, where one can be had, while the bytes are
+    // written and the sync waits for the disk: the digest of a large file takes about as long as
+    // its write.
+    void startDigest() const
+    {
+        if (digest.valid() || streamedDigest || bytes().size() < PieceBytes)
+            return;
+        try {
+            digest = std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
+        } catch (const std::system_error&) {
+        }
+    }
     bool sync(int fd) const
     {
-        if (!streamedDigest && bytes().size() >= PieceBytes) {
-            try {
-                digest =
-                    std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
-            } catch (const std::system_error&) {
-            }
-        }
+        startDigest();
         return ::fsync(fd) == 0;
     }
     FileStamp stamp(int fd) const
