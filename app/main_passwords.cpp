@@ -3,11 +3,14 @@
 #include "BusyState.h"
 #include "Dialogs.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
 #include "Questions.h"
 #include "TOpenDialog.h"
+
+#include <algorithm>
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -29,18 +32,25 @@ void Tmain_form::setCurrentPasswordFile(const QString& fileName)
 void Tmain_form::updateCountLabel()
 {
     Label1->setText(main_texts::countLabel(m_passwordList->count()));
+    // Wider than designed where a count needs it, up to the clipboard box's right edge: no digit
+    // is cut off.
+    const int room = GroupBox5->geometry().right() + 1 - Label1->x();
+    Label1->resize(std::clamp(Label1->sizeHint().width(), m_countLabelWidth,
+                              std::max(room, m_countLabelWidth)),
+                   Label1->height());
 }
 
 void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
+    platform::askAboutLinkedFile(fileName);
     try {
         const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
     } catch (...) {
-        // One text for every ordinary cause; the list keeps what it showed until the box is
-        // closed.
-        platform::showFailure(main_texts::notFound(fileName));
+        // One text for every ordinary cause but a file of another kind; the list keeps what it
+        // showed until the box is closed.
+        platform::showFailure(loadFailureText(m_passwords->record(), fileName));
         clearPasswordList();
     }
 }
@@ -54,6 +64,7 @@ void Tmain_form::UpdateData()
 void Tmain_form::speichernClick()
 {
     const QString fileName = open_passwd->FileName();
+    platform::askAboutLinkedFile(fileName);
     try {
         WindowQuestions questions(WindowQuestions::Command::SaveList);
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
@@ -68,6 +79,9 @@ void Tmain_form::offnenClick()
     if (open_passwd->Execute()) {
         loadCurrentPasswordFile();
         preselectMethod();
+        // Beyond the design: the list takes the keyboard, as the line to work on is chosen there.
+        if (ListBox1->isVisible())
+            ListBox1->setFocus(Qt::OtherFocusReason);
     }
     updateCountLabel();
 }

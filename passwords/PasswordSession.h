@@ -44,6 +44,8 @@ public:
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_file.record(); }
 
+    // A command that edited the list and then did not write (a failure, a no, a file changed
+    // meanwhile) leaves the list showing the file as it is, not the edit.
     // Adds the line; a user the file holds gets it as the new password after a yes.
     PasswordResult add(const QString& fileName, const QByteArray& line, PasswordAsker& asker);
     // Deletes the line at that index (in the file as it is now, when it changed outside).
@@ -54,6 +56,9 @@ public:
 private:
     PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker);
+    // After an edit that was not written: the file as it is now, or where it cannot be read,
+    // the list as it was before the edit.
+    void showFileAsItIs(const QString& fileName, QByteArray beforeEdit);
 
     PasswordList m_list;
     PasswordFile m_file;

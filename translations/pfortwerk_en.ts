@@ -407,16 +407,24 @@ Nothing was saved.</translation>
         <source>Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen, und ein Speichern kann sie dann überschreiben.</source>
         <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 Es wurde nichts gespeichert.</source>
+        <translation>%1 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>In %1 wurde nichts gespeichert: %2</source>
+        <translation>Nothing was saved in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
     <message>
         <source>Bitte geben Sie einen Namen für den geschützten Bereich ein.</source>
         <translation>Please enter a name for the protected area.</translation>
-    </message>
-    <message>
-        <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Datei konnte nicht erstellt werden !</source>
@@ -437,6 +445,10 @@ Do you want to overwrite %2?</translation>
 Sie wurde nicht überschrieben.</source>
         <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists in the folder %2. Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
@@ -670,15 +682,33 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
-        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+        <translation>Not reading or writing the file %1: it has %2 hard links and is owned by %3, but its folder is owned by %4</translation>
     </message>
     <message>
         <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
-        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+        <translation>The folder the program was started in no longer exists. Choose a file in an existing folder first</translation>
     </message>
     <message>
-        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
-        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+        <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
+        <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
+Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
+        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
+Do you want to read and write this file anyway?</translation>
+    </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
+        <translation>Authentication as administrator was cancelled. The file %1 was not changed</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
+    </message>
+    <message>
+        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
+        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
     </message>
 </context>
 </TS>
