@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -12,40 +13,55 @@ namespace platform::text {
 
 namespace {
 
-// The length of the UTF-8 sequence that starts at p (before end), or 0 when none does.
+constexpr qsizetype Invalid = 0;
+constexpr qsizetype Cut = -1;
+
+// The length of the UTF-8 sequence that starts at p (before end); Invalid when none does, Cut
+// when end comes before a sequence that is right so far is whole.
 qsizetype sequenceAt(const unsigned char* p, const unsigned char* end)
 {
     const unsigned char lead = *p;
     if (lead < 0x80)
         return 1;
-    const auto continuation = [&](qsizetype i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2))
-            return 0;
-        // E0 80..9F would be overlong; ED A0..BF a surrogate.
-        if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] > 0x9F))
-            return 0;
-        return 3;
+    qsizetype length = 0;
+    // The range of the second byte: narrower after E0 (overlong), ED (surrogates), F0 (overlong)
+    // and F4 (beyond U+10FFFF).
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return Invalid;
     }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3))
-            return 0;
-        // F0 80..8F would be overlong; F4 90.. beyond U+10FFFF.
-        if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] > 0x8F))
-            return 0;
-        return 4;
+    for (qsizetype i = 1; i < length; ++i) {
+        if (p + i >= end)
+            return Cut;
+        const unsigned char c = p[i];
+        if (i == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80)
+            return Invalid;
     }
-    return 0;
+    return length;
 }
 
-} // namespace
-
-bool isUtf8(QByteArrayView bytes)
+// Where the bytes stop being UTF-8: their size when they are, or the place of a cut sequence at
+// their end (cut set), or of the first byte that is wrong.
+qsizetype utf8Extent(QByteArrayView bytes, bool& cut)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
+    const auto* const start = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* p = start;
+    const auto* const end = p + bytes.size();
+    cut = false;
     while (p < end) {
         // Mostly ASCII: eight bytes at a time while there are.
         if (end - p >= 8) {
@@ -57,11 +73,21 @@ bool isUtf8(QByteArrayView bytes)
             }
         }
         const qsizetype n = sequenceAt(p, end);
-        if (n == 0)
-            return false;
+        if (n <= 0) {
+            cut = n == Cut;
+            break;
+        }
         p += n;
     }
-    return true;
+    return p - start;
+}
+
+} // namespace
+
+bool isUtf8(QByteArrayView bytes)
+{
+    bool cut = false;
+    return utf8Extent(bytes, cut) == bytes.size();
 }
 
 Encoding encodingOf(QByteArrayView bytes)
@@ -117,6 +143,48 @@ bool canEncode(QStringView text, Encoding encoding)
 QByteArray encode(QStringView text, Encoding encoding)
 {
     return encoding == Encoding::Utf8 ? text.toUtf8() : ansi::fromUnicode(text);
+}
+
+bool Utf8Pieces::check(QByteArrayView piece)
+{
+    if (!m_cut.isEmpty()) {
+        // The cut sequence with as much of the piece as it can take; at most four bytes.
+        const QByteArray head =
+            m_cut + piece.first(std::min<qsizetype>(piece.size(), 3)).toByteArray();
+        const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
+        const qsizetype n = sequenceAt(p, p + head.size());
+        if (n == Invalid)
+            return false;
+        if (n == Cut) {
+            m_cut = head;
+            return true;
+        }
+        piece = piece.sliced(n - m_cut.size());
+        m_cut.clear();
+    }
+    bool cut = false;
+    const qsizetype extent = utf8Extent(piece, cut);
+    if (extent == piece.size())
+        return true;
+    if (!cut)
+        return false;
+    m_cut = piece.sliced(extent).toByteArray();
+    return true;
+}
+
+bool Utf8Pieces::take(QByteArrayView piece, QString& text)
+{
+    if (!m_valid)
+        return false;
+    m_valid = check(piece);
+    if (m_valid)
+        text += m_decoder.decode(piece);
+    return m_valid;
+}
+
+bool Utf8Pieces::finish()
+{
+    return m_valid && m_cut.isEmpty();
 }
 
 QString cannotHoldText(Encoding encoding)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 // The one place that decides how bytes of a file are text. Bytes that are valid UTF-8 (ASCII
 // among them) are UTF-8 text; any other bytes are Windows-1252, as files of older tools hold
@@ -37,6 +38,25 @@ inline QByteArray toUtf8(QStringView text)
 {
     return encode(text, Encoding::Utf8);
 }
+
+// UTF-8 text that arrives in pieces, a sequence possibly cut between two: checked strictly, as
+// isUtf8(), and decoded as it goes. Once the bytes are not UTF-8 it takes nothing more.
+class Utf8Pieces
+{
+public:
+    // Appends the piece's text to text (a cut sequence waits for the next piece); false once the
+    // bytes so far are not UTF-8.
+    bool take(QByteArrayView piece, QString& text);
+    // False when the bytes were not UTF-8, or end in a cut sequence.
+    bool finish();
+
+private:
+    bool check(QByteArrayView piece);
+
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom};
+    QByteArray m_cut; // the start of a sequence the last piece cut off
+    bool m_valid = true;
+};
 
 // Why a character cannot be typed where the text is to be written in that encoding.
 QString cannotHoldText(Encoding encoding);

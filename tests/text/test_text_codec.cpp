@@ -91,3 +91,36 @@ TEST(TextCodec, NewBytesAreUtf8)
     EXPECT_EQ(text::toUtf8(QStringLiteral("grüße €")), QByteArray("gr\xc3\xbc\xc3\x9f"
                                                                   "e \xe2\x82\xac"));
 }
+
+// Pieces cut anywhere, through a sequence too, are checked and decoded as the whole would be.
+TEST(TextCodec, PiecesCutAnywhereGiveTheWholeText)
+{
+    const QByteArray cases[] = {
+        QByteArray("gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\x91 \xc5\x82"),
+        QByteArray("\xef\xbb\xbf" "a\xc3\xa4"),
+        QByteArray("ab\xe2\x82"),
+        QByteArray("ab\xe0\x80\xaf"),
+        QByteArray("m\xfcller"),
+        QByteArray("\xf0\x9f\x94"),
+    };
+    for (const QByteArray& bytes : cases) {
+        for (qsizetype first = 0; first <= bytes.size(); ++first) {
+            for (qsizetype second = first; second <= bytes.size(); ++second) {
+                SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " +
+                             std::to_string(first) + ", " + std::to_string(second));
+                text::Utf8Pieces pieces;
+                QString shown;
+                bool taken = pieces.take(QByteArrayView(bytes).first(first), shown);
+                taken = pieces.take(QByteArrayView(bytes).sliced(first, second - first), shown) &&
+                        taken;
+                taken = pieces.take(QByteArrayView(bytes).sliced(second), shown) && taken;
+                const bool whole = pieces.finish();
+                EXPECT_EQ(whole, text::isUtf8(bytes));
+                if (whole) {
+                    EXPECT_TRUE(taken);
+                    EXPECT_EQ(shown, text::toUnicode(bytes));
+                }
+            }
+        }
+    }
+}
