@@ -7,7 +7,9 @@
 #include <optional>
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
-// Bytes on disk are Windows-1252 characters on screen and in the fields.
+// The editor shows a UTF-8 file as UTF-8 and any other as Windows-1252 (TFlatMemo reads it in
+// pieces); the whole-text functions here are those of a Windows-1252 file. A new project's
+// lines are UTF-8.
 // Not a top-level `access`: POSIX declares ::access() in <unistd.h>, which Qt's headers bring in.
 namespace pfw::access {
 

@@ -92,6 +92,15 @@ inline QString replacePassword(const QString& user)
         .arg(user);
 }
 
+// "Übernehmen" with a name the file holds in Windows-1252 only.
+inline QString replaceWindows1252Entry(const QString& user)
+{
+    return Texts::tr("Den Benutzer \"%1\" gibt es schon, aber in Windows-1252: Mit diesem "
+                     "Eintrag kann sich kein Browser anmelden.\nMöchten Sie ihn durch einen "
+                     "Eintrag in UTF-8 mit dem neuen Passwort ersetzen?")
+        .arg(user);
+}
+
 // What another program did to a file since our last load or write: the first line of the
 // question before a write.
 inline QString changedSinceLoad(const QString& fileName, const platform::FileRecord::Status& status)
@@ -216,6 +225,14 @@ inline QString formatNotSupported(const QString& user)
 inline QString passwordFor(const QString& user)
 {
     return Texts::tr("Passwort für \"%1\":").arg(user);
+}
+
+// The password matches the entry's Windows-1252 bytes only, which no browser sends.
+inline QString passwordMatchesWindows1252Only(const QString& user)
+{
+    return Texts::tr("Das Passwort passt zu \"%1\", aber nur in Windows-1252: Der Eintrag gilt "
+                     "nur für Programme, die Windows-1252 senden, nicht für einen Browser.")
+        .arg(user);
 }
 
 inline QString passwordMatches(const QString& user, bool match)

@@ -75,11 +75,12 @@ struct ShownMemo
         memo.show();
         QApplication::processEvents();
     }
-    // As the window loads: the file's bytes straight into the memo.
+    // As the window loads: the file's bytes straight into the memo, read as UTF-8 (the files
+    // here are ASCII).
     void loadBytes(const QByteArray& bytes)
     {
         platform::TFlatMemo::Builder builder;
-        builder.appendAnsi(pfw::access::memoPartOfFile(bytes));
+        builder.appendUtf8(pfw::access::memoPartOfFile(bytes));
         memo.takeText(builder.finish(memo.thread()));
     }
     void load(const QByteArray& bytes)
@@ -126,7 +127,7 @@ void BytesInOut(benchmark::State& state)
         QApplication::processEvents();
         in += double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
-        platform::TFlatMemo::AnsiReader reader(shown.memo);
+        platform::TFlatMemo::ByteReader reader(shown.memo);
         qint64 total = 0;
         for (qsizetype count = piece.size(); count == piece.size();) {
             count = reader.read(piece.data(), piece.size());
@@ -134,7 +135,7 @@ void BytesInOut(benchmark::State& state)
         }
         out += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
-        if (total != bytes.size() || shown.memo.ansiText() != bytes)
+        if (total != bytes.size() || shown.memo.bytes() != bytes)
             state.SkipWithError("the bytes did not come back");
         state.ResumeTiming();
     }
@@ -151,7 +152,7 @@ void MakeParagraphs(benchmark::State& state)
     for (auto _ : state) {
         platform::TFlatMemo::Paragraphs paragraphs(
             [&characters](QString&& piece) { characters += piece.size(); });
-        paragraphs.appendAnsi(bytes);
+        paragraphs.appendUtf8(bytes);
         paragraphs.finish();
     }
     benchmark::DoNotOptimize(characters);

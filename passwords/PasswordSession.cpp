@@ -7,9 +7,10 @@ namespace passwords {
 using platform::WriteOutcome;
 
 PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
-                                    PasswordAsker& asker)
+                                    PasswordAsker& asker,
+                                    const std::optional<QByteArray>& windows1252Name)
 {
-    return write(fileName, {.addedLine = line}, -1, asker);
+    return write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
 }
 
 PasswordResult PasswordSession::remove(const QString& fileName, int index, PasswordAsker& asker)
@@ -26,7 +27,8 @@ PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& ask
 }
 
 PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int shownAt,
-                                      PasswordAsker& asker)
+                                      PasswordAsker& asker,
+                                      const std::optional<QByteArray>& windows1252Name)
 {
     int removedAt = -1;
     const platform::WriteSteps steps{
@@ -41,12 +43,18 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         .apply = [&]() -> WriteOutcome {
             // The servers use the first line of a name: a second one would change nothing, so
             // a name the file holds means a new password for that user.
-            if (edit.addedLine && !edit.replacedUser) {
+            if (edit.addedLine && !edit.replacedUser && !edit.replacedWindows1252User) {
                 const QByteArrayView user = entryName(*edit.addedLine);
                 if (holdsUser(m_list, user)) {
                     if (!asker.replacePassword(user))
                         return WriteOutcome::Declined;
                     edit.replacedUser = user.toByteArray();
+                } else if (windows1252Name && m_list.holdsWindows1252User(*windows1252Name)) {
+                    // The same user to a person, written by an older tool: a browser sends the
+                    // UTF-8 name, so the old entry is replaced rather than kept beside it.
+                    if (!asker.replaceWindows1252Entry(user))
+                        return WriteOutcome::Declined;
+                    edit.replacedWindows1252User = *windows1252Name;
                 }
             }
             removedAt = edit.applyTo(m_list, shownAt);

@@ -57,7 +57,7 @@ bool libxcryptVerifies(const QByteArray& password, const QByteArray& hash)
 TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordField)
 {
     QComboBox* choice = window().verfahren;
-    QLabel* label = window().Label6;
+    QLabel* label = window().verfahrenLabel;
     EXPECT_EQ(choice->parentWidget(), window().new_user);
     EXPECT_EQ(label->parentWidget(), window().new_user);
     EXPECT_EQ(label->text(), QStringLiteral("&Verfahren:"));
@@ -66,9 +66,9 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
         items << choice->itemText(i);
-    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt, Kosten 10",
+    EXPECT_EQ(items, (QStringList{"DES", "bcrypt (Standard)", "bcrypt, Kosten 10",
                                   "bcrypt, Kosten 12", "SHA-512"}));
-    EXPECT_EQ(choice->currentIndex(), int(HashMethod::Des));
+    EXPECT_EQ(choice->currentIndex(), int(HashMethod::Bcrypt));
     EXPECT_FALSE(choice->isEditable());
 
     // The designed controls keep their places; the new ones cover none of them.
@@ -78,7 +78,7 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
     EXPECT_EQ(window().can_button->geometry(), QRect(112, 168, 75, 25));
     const QList<QWidget*> designed{window().Label3,    window().Label4, window().benutzer,
-                                   window().passwort,  window().Label5, window().ok_button,
+                                   window().passwort,  window().desLengthHint, window().ok_button,
                                    window().can_button};
     for (QWidget* other : designed) {
         SCOPED_TRACE(other->objectName().toStdString());
@@ -339,56 +339,53 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
     EXPECT_EQ(messages(), QStringList());
 }
 
-TEST_F(HashMethods, TheHintsFollowTheMethodTheLengthAndTheCharacters)
+// The hints count the UTF-8 bytes a method hashes: an umlaut is two of them.
+TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
 {
     const QString dash73(73, '-');
+    const QString dash71(71, '-');
     const struct
     {
         const char* row;
         HashMethod method;
-        QString name;
         QString password;
-        bool only8, only72, beyondAscii;
+        bool only8, only72;
     } cases[] = {
-        {"DES, 8 characters", HashMethod::Des, "anna", "geheimni", false, false, false},
-        {"DES, 9 characters", HashMethod::Des, "anna", "geheimnis", true, false, false},
-        {"bcrypt, 9 characters", HashMethod::Bcrypt, "anna", "geheimnis", false, false, false},
-        {"bcrypt, 72 characters", HashMethod::Bcrypt, "anna", QString(72, '-'), false, false,
-         false},
-        {"bcrypt, 73 characters", HashMethod::Bcrypt, "anna", dash73, false, true, false},
-        {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, "anna", dash73, false, true, false},
-        {"SHA-512, 73 characters", HashMethod::Sha512, "anna", dash73, false, false, false},
-        {"DES, 73 characters", HashMethod::Des, "anna", dash73, true, false, false},
-        {"umlaut in the name", HashMethod::Des, "jürgen", "x", false, false, true},
-        {"euro sign in the password", HashMethod::Sha512, "anna", "5€", false, false, true},
-        {"bcrypt, long with an umlaut", HashMethod::Bcrypt10, "anna", dash73 + "ä", false, true,
+        {"DES, 8 characters", HashMethod::Des, "geheimni", false, false},
+        {"DES, 9 characters", HashMethod::Des, "geheimnis", true, false},
+        {"DES, 7 characters, one an umlaut", HashMethod::Des, "geheimä", false, false},
+        {"DES, 8 characters, one an umlaut", HashMethod::Des, "geheimnä", true, false},
+        {"DES, euro sign: three bytes", HashMethod::Des, "geheim€", true, false},
+        {"bcrypt, 9 characters", HashMethod::Bcrypt, "geheimnis", false, false},
+        {"bcrypt, 72 characters", HashMethod::Bcrypt, QString(72, '-'), false, false},
+        {"bcrypt, 73 characters", HashMethod::Bcrypt, dash73, false, true},
+        {"bcrypt, 71 characters and an umlaut", HashMethod::Bcrypt10, dash71 + "ä", false, false},
+        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash71 + "-ä", false,
          true},
-        {"ASCII punctuation", HashMethod::Des, "a.b-c_d@e", "!#$%&'*+", false, false, false},
+        {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, dash73, false, true},
+        {"SHA-512, 73 characters", HashMethod::Sha512, dash73, false, false},
+        {"DES, 73 characters", HashMethod::Des, dash73, true, false},
     };
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
     window().neu->click();
-    QLabel* only8 = window().Label5;
-    QLabel* only72 = window().Label7;
-    QLabel* beyondAscii = window().Label8;
-    EXPECT_EQ(only72->text(), QStringLiteral("Nur die ersten 72 Zeichen zählen."));
-    EXPECT_EQ(beyondAscii->text(), QStringLiteral("Umlaute: Anmeldung je nach Browser unsicher."));
+    QLabel* only8 = window().desLengthHint;
+    QLabel* only72 = window().bcryptLengthHint;
+    EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen; ein Umlaut belegt zwei."));
+    EXPECT_EQ(only72->text(),
+              QStringLiteral("Nur die ersten 72 Bytes zählen; ein Umlaut belegt zwei."));
     EXPECT_EQ(only72->geometry(), only8->geometry());
-    EXPECT_EQ(beyondAscii->geometry(), QRect(8, 154, 273, 13));
-    EXPECT_LE(beyondAscii->fontMetrics().horizontalAdvance(beyondAscii->text()),
-              beyondAscii->width());
+    for (const QLabel* hint : {only8, only72})
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        window().benutzer->clear();
         window().passwort->clear();
         choose(HashMethod::Des);
-        typeKeys(window().benutzer, c.name);
         typeKeys(window().passwort, c.password);
         // The method last: the hints follow a change of it, too.
         choose(c.method);
         EXPECT_EQ(only8->isVisible(), c.only8);
         EXPECT_EQ(only72->isVisible(), c.only72);
-        EXPECT_EQ(beyondAscii->isVisible(), c.beyondAscii);
     }
     window().can_button->click();
 }
