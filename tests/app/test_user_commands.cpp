@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "AnsiCodec.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
@@ -9,6 +8,7 @@
 #include "Salt.h"
 #include "Startup.h"
 #include "TDESCrypt.h"
+#include "TextCodec.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -47,9 +47,12 @@ protected:
     }
 
     // "&Neuer Benutzer", the two fields typed, "Übernehmen".
+    // As a DES entry, which these tests check against the engine; the method a file gets is
+    // HashMethods' to test.
     void addUser(const QString& name, const QString& password)
     {
         window().neu->click();
+        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
         fillPanel(name, password);
         window().ok_button->click();
     }
@@ -86,7 +89,7 @@ protected:
     {
         QStringList lines;
         for (const QByteArray& line : readBytes(fileName).split('\n'))
-            lines << platform::ansi::toUnicode(line.chopped(line.endsWith('\r') ? 1 : 0));
+            lines << platform::text::toUnicode(line.chopped(line.endsWith('\r') ? 1 : 0));
         lines.removeLast(); // after the last CR LF
         return lines;
     }
@@ -102,13 +105,15 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         QString name;
         QString password;
         QByteArray nameBytes;
-        QByteArray hashedBytes; // what the hash covers: the first 8 characters
+        QByteArray hashedBytes; // what the hash covers: the first 8 bytes of the UTF-8
         int at;
     } cases[] = {
         {"plain", "b", "geheim", "b", "geheim", 1},
         {"empty password", "b2", "", "b2", "", 1},
         {"longer than 8", "bb", "geheimnis123", "bb", "geheimni", 1},
-        {"umlauts and blanks inside", "ü b ", "pässwörter", "\xfc b ", "p\xe4ssw\xf6rt", 2},
+        {"umlauts and blanks inside", "ü b ", "pässwörter", "\xc3\xbc b ", "p\xc3\xa4ssw\xc3\xb6",
+         2},
+        {"beyond Windows-1252", "łukasz", "Dvořák", "\xc5\x82ukasz", "Dvo\xc5\x99\xc3\xa1k", 2},
     };
     const QStringList base{"a:1", "c:3"};
     QSet<QByteArray> salts;
@@ -122,7 +127,7 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         const QByteArray written = readBytes(folder->file(".htpasswd"));
         const QStringList lines = fileLines(folder->file(".htpasswd"));
         ASSERT_EQ(lines.size(), 3);
-        const QByteArray line = platform::ansi::fromUnicode(lines[c.at]);
+        const QByteArray line = platform::text::toUtf8(lines[c.at]);
         ASSERT_TRUE(line.startsWith(c.nameBytes + ':')) << line.constData();
         const QByteArray hash = line.sliced(c.nameBytes.size() + 1);
         if (c.password.isEmpty()) {
@@ -137,8 +142,8 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
             salts.insert(hash.first(2));
         }
         QStringList expected = base;
-        expected.insert(c.at, platform::ansi::toUnicode(line));
-        EXPECT_EQ(written, platform::ansi::fromUnicode(expected.join("\r\n") + "\r\n"));
+        expected.insert(c.at, platform::text::toUnicode(line));
+        EXPECT_EQ(written, platform::text::toUtf8(expected.join("\r\n") + "\r\n"));
 
         // Reloaded from the file; the panel hides with its fields as they were.
         EXPECT_EQ(shownLines(), expected);
@@ -224,8 +229,6 @@ TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
 TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEnd)
 {
     const QString lineBreak = "Ein Zeilenumbruch kann hier nicht eingegeben werden.";
-    const QString notWindows1252 =
-        "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.";
     const struct
     {
         const char* row;
@@ -240,7 +243,8 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"a CR alone at the end", "abc\r", "xabc", {}},
         {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
-        {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
+        {"beyond windows-1252", QStringLiteral("złoty \U0001F511"),
+         QStringLiteral("xzłoty \U0001F511"), {}},
     };
     window().SpeedButton1Click();
     for (QLineEdit* field :
@@ -255,12 +259,12 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
             EXPECT_EQ(hints(), c.hint.isEmpty() ? QStringList()
                                                 : QStringList{field->objectName() + ": " + c.hint});
         }
-        // Typed, the character is refused alone, and said so.
+        // Typed, characters beyond Windows-1252 are taken one key at a time, as they come.
         dialogs.clear();
         field->clear();
-        typeKeys(field, QStringLiteral("złoty1"));
-        EXPECT_EQ(field->text(), "zoty1");
-        EXPECT_EQ(hints(), QStringList{field->objectName() + ": " + notWindows1252});
+        typeKeys(field, QStringLiteral("złoty Ω"));
+        EXPECT_EQ(field->text(), QStringLiteral("złoty Ω"));
+        EXPECT_EQ(hints(), QStringList());
     }
     EXPECT_EQ(messages(), QStringList());
 }
@@ -270,8 +274,9 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
     const QString empty = "Bitte geben Sie einen Benutzernamen ein.";
     const QString colon = "Ein Benutzername darf keinen Doppelpunkt enthalten.";
     const QString control = "Ein Benutzername darf keine Steuerzeichen enthalten.";
-    const QString tooLong = "Ein Benutzername darf höchstens 255 Zeichen lang sein.";
-    const QString longLine = "Mit diesem Passwort darf ein Benutzername höchstens 241 Zeichen lang "
+    const QString tooLong =
+        "Ein Benutzername darf höchstens 255 Bytes lang sein; ein Umlaut belegt zwei.";
+    const QString longLine = "Mit diesem Passwort darf ein Benutzername höchstens 241 Bytes lang "
                              "sein: htpasswd liest keine längere Zeile.";
     const struct
     {
@@ -293,6 +298,15 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         {"tab", "a\tb", "", control, empty},
         {"DEL", "a\x7f", "", control, empty},
         {"escape", "a\x1b[0m", "", control, empty},
+        {"a control beyond ASCII", QStringLiteral("a\u0085b"), "", control, empty},
+        {"beyond Windows-1252", QStringLiteral("łukasz"), QStringLiteral("łukasz"), {}, {}},
+        {"120 umlauts: 240 bytes", QString(120, u'ü'), QString(120, u'ü'), {}, {}},
+        {"121 umlauts: 242 bytes, a line htpasswd cannot read",
+         QString(121, u'ü'),
+         QString(121, u'ü'),
+         {},
+         longLine},
+        {"128 umlauts: 256 bytes", QString(128, u'ü'), "", tooLong, empty},
         {"leading blank",
          " bob",
          " bob",
@@ -320,6 +334,7 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         writeBytes(folder->file(".htpasswd"), "a:1\r\n");
         openPasswordFile(".htpasswd");
         window().neu->click();
+        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
         window().benutzer->clear();
         window().passwort->setText("geheim");
         QGuiApplication::clipboard()->setText(c.pasted);
@@ -331,7 +346,7 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         const QByteArray written = readBytes(folder->file(".htpasswd"));
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages(), QStringList());
-            const QByteArray name = platform::ansi::fromUnicode(c.kept);
+            const QByteArray name = platform::text::toUtf8(c.kept);
             const QList<QByteArray> lines = written.split('\n');
             ASSERT_EQ(lines.size(), 3);
             const QByteArray added = lines[lines[0] == "a:1\r" ? 1 : 0].chopped(1);
