@@ -9,6 +9,7 @@
 #include "new_project.h"
 #include "PasswordCheck.h"
 #include "PasswordHasher.h"
+#include "TextCodec.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -194,7 +195,7 @@ TEST_F(HashMethods, EachMethodWritesItsLineForANewUserAndForAChangedPassword)
             if (!changed) {
                 EXPECT_EQ(hashOf("bert"), OldHash);
             }
-            const QByteArray password = platform::ansi::fromUnicode(c.password);
+            const QByteArray password = platform::text::toUtf8(c.password);
             EXPECT_TRUE(libxcryptVerifies(password, hash));
             EXPECT_EQ(passwords::checkPassword(password, hash), passwords::CheckResult::Match);
             for (const QByteArray& wrong :
@@ -248,7 +249,7 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
          std::nullopt},
         {"SHA-512, the longest name", HashMethod::Sha512, QString(148, 'n'), "p", std::nullopt},
         {"SHA-512, a name too long for its hash", HashMethod::Sha512, QString(149, 'n'), "p",
-         QStringLiteral("Mit diesem Passwort darf ein Benutzername höchstens 148 Zeichen lang "
+         QStringLiteral("Mit diesem Passwort darf ein Benutzername höchstens 148 Bytes lang "
                         "sein: htpasswd liest keine längere Zeile.")},
     };
     for (const auto& c : cases) {
@@ -265,8 +266,8 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
             EXPECT_EQ(window().passwort->text(), c.password);
             window().can_button->click();
         } else {
-            const QByteArray hash = hashOf(platform::ansi::fromUnicode(c.name));
-            const QByteArray password = platform::ansi::fromUnicode(c.password);
+            const QByteArray hash = hashOf(platform::text::toUtf8(c.name));
+            const QByteArray password = platform::text::toUtf8(c.password);
             EXPECT_TRUE(
                 libxcryptVerifies(c.method == HashMethod::Des
                                       ? password.first(std::min<qsizetype>(8, password.size()))
@@ -293,12 +294,16 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
          "anna:" + bcrypt5 + "\r\nbert:$2a$05$" + QByteArray(53, 'a') + "\r\ncarl:$2b$05$" +
              QByteArray(53, 'c') + "\r\n",
          HashMethod::Des, HashMethod::Bcrypt},
-        {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Bcrypt,
-         HashMethod::Des},
+        {"DES and an entry without a password", "anna:" + OldHash + "\r\nleer:\r\n",
+         HashMethod::Sha512, HashMethod::Des},
+        {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Des,
+         HashMethod::Bcrypt},
+        {"DES and Apache's MD5", "anna:" + OldHash + "\r\nbert:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/\r\n",
+         HashMethod::Des, HashMethod::Bcrypt},
         {"all SHA-512", "anna:" + sha512 + "\r\nbert:" + sha512 + "\r\n", HashMethod::Des,
          HashMethod::Sha512},
         {"SHA-512 and bcrypt", "anna:" + sha512 + "\r\nbert:" + bcrypt5 + "\r\n",
-         HashMethod::Sha512, HashMethod::Des},
+         HashMethod::Sha512, HashMethod::Bcrypt},
         {"all bcrypt at cost 12", "anna:$2y$12$" + QByteArray(53, 'x') + "\r\n", HashMethod::Des,
          HashMethod::Bcrypt12},
         {"bcrypt at costs 10 and 12",
@@ -307,8 +312,9 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
         {"bcrypt and an entry without a password", "anna:" + bcrypt5 + "\r\nleer:\r\n\r\n",
          HashMethod::Des, HashMethod::Bcrypt},
         {"another crypt method", "anna:$5$salt$" + QByteArray(43, 'f') + "\r\n", HashMethod::Sha512,
-         HashMethod::Des},
-        {"no entry", "", HashMethod::Sha512, HashMethod::Des},
+         HashMethod::Bcrypt},
+        {"lines without a hash", "# von Hand\r\nleer:\r\n", HashMethod::Des, HashMethod::Bcrypt},
+        {"no entry", "", HashMethod::Sha512, HashMethod::Bcrypt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -335,15 +341,59 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
     new_project_form->pfad->setText(folder->path() + '/');
     new_project_form->SpeedButton1->click();
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "");
-    EXPECT_EQ(chosen(), HashMethod::Des);
+    EXPECT_EQ(chosen(), HashMethod::Bcrypt);
     EXPECT_EQ(messages(), QStringList());
+}
+
+// What a browser sends is UTF-8: each entry holds the name's UTF-8 bytes, and its hash takes the
+// password's UTF-8 bytes, not the Windows-1252 ones an older tool would have hashed.
+TEST_F(HashMethods, NamesAndPasswordsGoInAsTheirUtf8Bytes)
+{
+    const struct
+    {
+        const char* row;
+        QString text;
+        QByteArray utf8;
+    } texts[] = {
+        {"ASCII", "anna", "anna"},
+        {"umlaut", QStringLiteral("jürgen"), "j\xc3\xbcrgen"},
+        {"euro sign", QStringLiteral("5€"), "5\xe2\x82\xac"},
+        {"Polish l", QStringLiteral("łukasz"), "\xc5\x82ukasz"},
+        {"beyond the BMP", QStringLiteral("k\U0001F511"), "k\xf0\x9f\x94\x91"},
+    };
+    for (const HashMethod method : {HashMethod::Des, HashMethod::Bcrypt, HashMethod::Sha512}) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::to_string(int(method)) + ", " + t.row);
+            writeBytes(folder->file(".htpasswd"), "");
+            openPasswordFile(".htpasswd");
+            choose(method);
+            // The same text as name and as password; the panel takes it as a paste would.
+            window().neu->click();
+            window().benutzer->setText(t.text);
+            window().passwort->setText(t.text);
+            window().ok_button->click();
+            EXPECT_EQ(messages(), QStringList());
+
+            const QByteArray file = readBytes(folder->file(".htpasswd"));
+            ASSERT_TRUE(file.startsWith(t.utf8 + ':')) << file.constData();
+            ASSERT_TRUE(file.endsWith("\r\n"));
+            const QByteArray hash = file.sliced(t.utf8.size() + 1).chopped(2);
+            EXPECT_TRUE(libxcryptVerifies(t.utf8, hash)) << hash.constData();
+            if (platform::ansi::canEncode(t.text) &&
+                platform::ansi::fromUnicode(t.text) != t.utf8) {
+                EXPECT_FALSE(libxcryptVerifies(platform::ansi::fromUnicode(t.text), hash));
+            }
+            // Shown as the text it is.
+            EXPECT_EQ(shownLines(), QStringList{t.text + ':' + QString::fromLatin1(hash)});
+        }
+    }
 }
 
 // The hints count the UTF-8 bytes a method hashes: an umlaut is two of them.
 TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
 {
     const QString dash73(73, '-');
-    const QString dash71(71, '-');
+    const QString dash70(70, '-');
     const struct
     {
         const char* row;
@@ -359,8 +409,8 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
         {"bcrypt, 9 characters", HashMethod::Bcrypt, "geheimnis", false, false},
         {"bcrypt, 72 characters", HashMethod::Bcrypt, QString(72, '-'), false, false},
         {"bcrypt, 73 characters", HashMethod::Bcrypt, dash73, false, true},
-        {"bcrypt, 71 characters and an umlaut", HashMethod::Bcrypt10, dash71 + "ä", false, false},
-        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash71 + "-ä", false,
+        {"bcrypt, 71 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "ä", false, false},
+        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "-ä", false,
          true},
         {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, dash73, false, true},
         {"SHA-512, 73 characters", HashMethod::Sha512, dash73, false, false},
@@ -371,9 +421,9 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
     window().neu->click();
     QLabel* only8 = window().desLengthHint;
     QLabel* only72 = window().bcryptLengthHint;
-    EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen; ein Umlaut belegt zwei."));
+    EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->text(),
-              QStringLiteral("Nur die ersten 72 Bytes zählen; ein Umlaut belegt zwei."));
+              QStringLiteral("Nur die ersten 72 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->geometry(), only8->geometry());
     for (const QLabel* hint : {only8, only72})
         EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width());
