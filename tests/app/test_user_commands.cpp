@@ -10,6 +10,8 @@
 #include "TDESCrypt.h"
 #include "TextCodec.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -843,4 +845,84 @@ TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)
     EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
     // Whatever is cut lies beyond the group box.
     EXPECT_GE(window().zwischen->geometry().right(), window().GroupBox5->width());
+}
+
+// An entry an older tool wrote in Windows-1252 ("m\xfcller") is shown as that text and marked,
+// for the eye and for a screen reader, as one no browser logs in with. Its check says so where
+// only the Windows-1252 password matches, and typing its name replaces it by a UTF-8 entry.
+TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
+{
+    const QByteArray oldHash = crypted("T\xe4nne", "ab");
+    const QByteArray file = "bert:" + crypted("x", "cd") + "\r\nm\xfcller:" + oldHash + "\r\n" +
+                            "zo\xc3\xab:" + crypted("x", "ef") + "\r\n";
+    writeBytes(folder->file(".htpasswd"), file);
+    openPasswordFile(".htpasswd");
+    ASSERT_EQ(shownLines(), (QStringList{"bert:" + QString::fromLatin1(crypted("x", "cd")),
+                                         QStringLiteral("müller:") + QString::fromLatin1(oldHash),
+                                         QStringLiteral("zoë:") +
+                                             QString::fromLatin1(crypted("x", "ef"))}));
+    const QString noBrowser =
+        QStringLiteral("Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window().ListBox1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = window().ListBox1->model()->index(row, 0);
+        const bool old = row == 1;
+        EXPECT_EQ(index.data(passwords::PasswordList::Windows1252OnlyRole).toBool(), old);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), old ? noBrowser : QString());
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Description), old ? noBrowser : QString());
+        EXPECT_EQ(cell->text(QAccessible::Name).contains(noBrowser), old);
+    }
+
+    // Copied as the text it is shown as.
+    select(1);
+    window().Kopieren1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("müller:") + QString::fromLatin1(oldHash));
+
+    // Its password matches only in Windows-1252 bytes; a UTF-8 entry's in UTF-8.
+    const struct
+    {
+        int row;
+        QString typed;
+        QString verdict;
+    } checks[] = {
+        {1, QStringLiteral("Tänne"),
+         QStringLiteral("Das Passwort passt zu \"müller\", aber nur in Windows-1252: Der Eintrag "
+                        "gilt nur für Programme, die Windows-1252 senden, nicht für einen "
+                        "Browser.")},
+        {1, QStringLiteral("Tanne"), QStringLiteral("Das Passwort passt nicht zu \"müller\".")},
+        {2, "x", QStringLiteral("Das Passwort passt zu \"zoë\".")},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        select(c.row);
+        dialogs.enterPassword(c.typed);
+        window().Passwortprufen1->trigger();
+        EXPECT_EQ(messages(), QStringList{c.verdict});
+    }
+
+    // Typed as the user types it, the name finds the old entry; yes rewrites that one line.
+    dialogs.clear();
+    dialogs.answer(ModalResult::Yes);
+    addUser(QStringLiteral("müller"), QStringLiteral("Tänne"));
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+              QStringList{QStringLiteral(
+                  "Den Benutzer \"müller\" gibt es schon, aber in Windows-1252: Mit diesem "
+                  "Eintrag kann sich kein Browser anmelden.\nMöchten Sie ihn durch einen Eintrag "
+                  "in UTF-8 mit dem neuen Passwort ersetzen?")});
+    const QList<QByteArray> lines = readBytes(folder->file(".htpasswd")).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "bert:" + crypted("x", "cd") + '\r');
+    ASSERT_TRUE(lines[1].startsWith("m\xc3\xbcller:")) << lines[1].constData();
+    const QByteArray hash = lines[1].sliced(8).chopped(1);
+    EXPECT_EQ(crypted("T\xc3\xa4nne", hash), hash);
+    EXPECT_EQ(lines[2], "zo\xc3\xab:" + crypted("x", "ef") + '\r');
+    EXPECT_FALSE(window().ListBox1->model()->index(1, 0).data(
+        passwords::PasswordList::Windows1252OnlyRole).toBool());
 }
