@@ -104,10 +104,6 @@
         <translation>Password:</translation>
     </message>
     <message>
-        <source>Nur die ersten 8 Zeichen zählen.</source>
-        <translation>Only the first 8 characters count.</translation>
-    </message>
-    <message>
         <source>Übernehmen</source>
         <translation>Apply</translation>
     </message>
@@ -132,14 +128,6 @@
         <translation>&amp;Method:</translation>
     </message>
     <message>
-        <source>DES (Standard)</source>
-        <translation>DES (default)</translation>
-    </message>
-    <message>
-        <source>bcrypt</source>
-        <translation>bcrypt</translation>
-    </message>
-    <message>
         <source>bcrypt, Kosten 10</source>
         <translation>bcrypt, cost 10</translation>
     </message>
@@ -152,16 +140,20 @@
         <translation>SHA-512</translation>
     </message>
     <message>
-        <source>Nur die ersten 72 Zeichen zählen.</source>
-        <translation>Only the first 72 characters count.</translation>
+        <source>Nur die ersten 8 Bytes zählen (ä = 2 Bytes).</source>
+        <translation>Only the first 8 bytes count (ä = 2 bytes).</translation>
     </message>
     <message>
-        <source>Zeichen außerhalb von ASCII (Umlaute, ß, € …) stehen in der Datei in Windows-1252. Browser senden sie verschieden, daher kann die Anmeldung scheitern.</source>
-        <translation>Characters outside ASCII (umlauts, ß, € …) are stored in Windows-1252. Browsers send them differently, so the login may fail.</translation>
+        <source>DES</source>
+        <translation>DES</translation>
     </message>
     <message>
-        <source>Umlaute: Anmeldung je nach Browser unsicher.</source>
-        <translation>Umlauts: login may fail in some browsers.</translation>
+        <source>bcrypt (Standard)</source>
+        <translation>bcrypt (default)</translation>
+    </message>
+    <message>
+        <source>Nur die ersten 72 Bytes zählen (ä = 2 Bytes).</source>
+        <translation>Only the first 72 bytes count (ä = 2 bytes).</translation>
     </message>
 </context>
 <context>
@@ -395,6 +387,16 @@ Nothing was saved.</translation>
         <source>Die Datei %1 liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen: ein Speichern kann sie dann überschreiben.</source>
         <translation>The file %1 is on a drive whose cache cannot be bypassed. Changes other programs make to it may show here only later: a save may then overwrite them.</translation>
     </message>
+    <message>
+        <source>Den Benutzer &quot;%1&quot; gibt es schon, aber in Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.
+Möchten Sie ihn durch einen Eintrag in UTF-8 mit dem neuen Passwort ersetzen?</source>
+        <translation>The user &quot;%1&quot; already exists, but in Windows-1252: no browser can log in with this entry.
+Replace it with a UTF-8 entry with the new password?</translation>
+    </message>
+    <message>
+        <source>Das Passwort passt zu &quot;%1&quot;, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
+        <translation>The password matches &quot;%1&quot;, but only in Windows-1252: the entry works only for clients that send Windows-1252, not for a browser.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
@@ -446,10 +448,6 @@ It was not overwritten.</translation>
         <translation>A user name must not contain control characters.</translation>
     </message>
     <message>
-        <source>Ein Benutzername darf höchstens %1 Zeichen lang sein.</source>
-        <translation>A user name may be at most %1 characters long.</translation>
-    </message>
-    <message>
         <source>Bitte geben Sie einen Benutzernamen ein.</source>
         <translation>Please enter a user name.</translation>
     </message>
@@ -458,12 +456,20 @@ It was not overwritten.</translation>
         <translation>A user name must not begin with a blank.</translation>
     </message>
     <message>
-        <source>Mit diesem Passwort darf ein Benutzername höchstens %1 Zeichen lang sein: htpasswd liest keine längere Zeile.</source>
-        <translation>With this password a user name may be at most %1 characters long: htpasswd reads no longer line.</translation>
-    </message>
-    <message>
         <source>Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als Kommentar.</source>
         <translation>A user name must not begin with #: web servers read such a line as a comment.</translation>
+    </message>
+    <message>
+        <source>Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.</source>
+        <translation>Windows-1252: no browser can log in with this entry.</translation>
+    </message>
+    <message>
+        <source>Ein Benutzername darf höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
+        <translation>A user name can be at most %1 bytes long; an umlaut takes two.</translation>
+    </message>
+    <message>
+        <source>Mit diesem Passwort darf ein Benutzername höchstens %1 Bytes lang sein: htpasswd liest keine längere Zeile.</source>
+        <translation>With this password, a user name can be at most %1 bytes long: htpasswd cannot read a longer line.</translation>
     </message>
 </context>
 <context>
@@ -535,10 +541,6 @@ It was not overwritten.</translation>
     <message>
         <source>Datei wird gespeichert …</source>
         <translation>Saving the file …</translation>
-    </message>
-    <message>
-        <source>Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.</source>
-        <translation>This character does not exist in Windows-1252; it cannot be typed here.</translation>
     </message>
     <message>
         <source>Ein Zeilenumbruch kann hier nicht eingegeben werden.</source>
@@ -655,6 +657,14 @@ It was not overwritten.</translation>
     <message>
         <source>Der neue Inhalt steht vollständig in %1.</source>
         <translation>The new content is complete in %1.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>
+        <translation>The file is saved in Windows-1252, which has no such character. It cannot be typed here.</translation>
+    </message>
+    <message>
+        <source>Dieses Zeichen ist unvollständig und kann nicht eingegeben werden.</source>
+        <translation>This character is incomplete and cannot be typed.</translation>
     </message>
 </context>
 </TS>
