@@ -112,14 +112,13 @@ inline QString changedSinceLoad(const QString& fileName, const platform::FileRec
             .arg(fileName);
     case Change::Replaced:
         if (status.now.isSymlink)
-            return Texts::tr(
-                       "Unter dem Namen %1 steht inzwischen eine andere Datei, ein Verweis auf %2.")
+            return Texts::tr("Die Datei %1 wurde inzwischen durch einen Verweis auf %2 ersetzt.")
                 .arg(fileName, QFile::decodeName(status.now.linkTarget));
-        return Texts::tr("Unter dem Namen %1 steht inzwischen eine andere Datei.").arg(fileName);
+        return Texts::tr("Die Datei %1 wurde inzwischen durch eine andere ersetzt.").arg(fileName);
     case Change::Removed:
         return Texts::tr("Die Datei %1 wurde inzwischen gelöscht.").arg(fileName);
     case Change::Appeared:
-        return Texts::tr("Unter dem Namen %1 steht inzwischen eine Datei, die es vorher nicht gab.")
+        return Texts::tr("Die Datei %1 wurde inzwischen von einem anderen Programm angelegt.")
             .arg(fileName);
     case Change::Unknown:
     case Change::None:
@@ -133,15 +132,15 @@ inline QString changedSinceLoad(const QString& fileName, const platform::FileRec
 // a save of the list or the text would replace what the other program wrote.
 inline QString addToFileAsItIs(const QString& user)
 {
-    return Texts::tr(
-               "Möchten Sie den neuen Eintrag \"%1\" in die Datei übernehmen, so wie sie jetzt "
-               "ist?")
+    return Texts::tr("Möchten Sie den neuen Eintrag \"%1\" in die Datei in ihrer jetzigen Fassung "
+                     "aufnehmen?")
         .arg(user);
 }
 
 inline QString deleteFromFileAsItIs(const QString& user)
 {
-    return Texts::tr("Möchten Sie den Eintrag \"%1\" aus der Datei löschen, so wie sie jetzt ist?")
+    return Texts::tr(
+               "Möchten Sie den Eintrag \"%1\" aus der Datei in ihrer jetzigen Fassung löschen?")
         .arg(user);
 }
 
@@ -158,8 +157,8 @@ inline QString recreateWithList()
 inline QString overwriteWithList()
 {
     return Texts::tr(
-        "Möchten Sie sie mit der angezeigten Liste überschreiben und verwerfen, was jetzt "
-        "darin steht?");
+        "Möchten Sie sie mit der angezeigten Liste überschreiben und ihren jetzigen Inhalt "
+        "verwerfen?");
 }
 
 inline QString recreateWithText()
@@ -169,8 +168,8 @@ inline QString recreateWithText()
 
 inline QString overwriteWithText()
 {
-    return Texts::tr("Möchten Sie sie mit diesem Text überschreiben und verwerfen, was jetzt darin "
-                     "steht?");
+    return Texts::tr(
+        "Möchten Sie sie mit diesem Text überschreiben und ihren jetzigen Inhalt verwerfen?");
 }
 
 inline QString droppedAfterNul(const QString& fileName)
@@ -184,7 +183,7 @@ inline QString droppedAfterNul(const QString& fileName)
 // The file changed after the program looked at it, mostly while a question about it was open.
 inline QString changedMeanwhile(const QString& fileName)
 {
-    return Texts::tr("Die Datei %1 wurde inzwischen außerhalb des Programms geändert.\n"
+    return Texts::tr("Die Datei %1 wurde währenddessen von einem anderen Programm geändert.\n"
                      "Es wurde nichts gespeichert.")
         .arg(fileName);
 }
@@ -230,15 +229,15 @@ inline QString passwordFor(const QString& user)
 // The password matches the entry's Windows-1252 bytes only, which no browser sends.
 inline QString passwordMatchesWindows1252Only(const QString& user)
 {
-    return Texts::tr("Das Passwort passt zu \"%1\", aber nur in Windows-1252: Der Eintrag gilt "
+    return Texts::tr("Das Passwort für \"%1\" stimmt, aber nur in Windows-1252: Der Eintrag gilt "
                      "nur für Programme, die Windows-1252 senden, nicht für einen Browser.")
         .arg(user);
 }
 
 inline QString passwordMatches(const QString& user, bool match)
 {
-    return (match ? Texts::tr("Das Passwort passt zu \"%1\".")
-                  : Texts::tr("Das Passwort passt nicht zu \"%1\"."))
+    return (match ? Texts::tr("Das Passwort für \"%1\" stimmt.")
+                  : Texts::tr("Das Passwort für \"%1\" stimmt nicht."))
         .arg(user);
 }
 
@@ -247,8 +246,8 @@ inline QString hashRefused(passwords::HashRefusal refusal)
 {
     switch (refusal) {
     case passwords::HashRefusal::TooLong:
-        return Texts::tr("Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang "
-                         "sein.")
+        return Texts::tr("Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; "
+                         "ein Umlaut belegt zwei.")
             .arg(passwords::CryptMaxPasswordLength);
     case passwords::HashRefusal::HoldsNul:
         return Texts::tr("Ein Passwort darf kein NUL-Zeichen enthalten.");
@@ -267,9 +266,10 @@ inline QString hashRefused(passwords::HashRefusal refusal)
 // Said once per file: a change made there may go unseen, so nothing of it is asked about.
 inline QString mayBeStale(const QString& fileName)
 {
-    return Texts::tr("Die Datei %1 liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht "
-                     "umgehen lässt. Änderungen anderer Programme an ihr sind hier womöglich "
-                     "erst später zu sehen: ein Speichern kann sie dann überschreiben.")
+    return Texts::tr("Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen "
+                     "Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier "
+                     "womöglich erst später zu sehen, und ein Speichern kann sie dann "
+                     "überschreiben.")
         .arg(fileName);
 }
 

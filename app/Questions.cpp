@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 using Change = platform::FileRecord::Change;
@@ -26,7 +28,7 @@ QString unloadedReason(const platform::FileRecord& record, const QString& fileNa
     case Problem::NotRegular:
         return main_texts::notARegularFile();
     case Problem::TooLarge:
-        return main_texts::largerThanMiB(pfw::access::MemoCapacity / (qint64(1024) * 1024));
+        return main_texts::largerThanMiB(htaccess::MemoCapacity / (qint64(1024) * 1024));
     case Problem::None:
     case Problem::Other:
         break;

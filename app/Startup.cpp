@@ -5,6 +5,7 @@
 #include "new_project.h"
 
 #include <QDir>
+#include <QString>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +29,7 @@ void disableSessionBusLaunch()
     if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &st) == 0 &&
         S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
         return;
@@ -46,4 +45,29 @@ void leaveStartFolder()
     platform::setWorkingFolder(start);
     if (::chdir("/") != 0)
         platform::setWorkingFolder(QString());
+}
+
+namespace {
+
+QtMessageHandler passedOn = nullptr;
+
+void dropLocaleSwitch(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Detected locale \"")) &&
+        text.contains(QLatin1String("which is not UTF-8")) &&
+        text.contains(QLatin1String("has switched to")))
+        return;
+    passedOn(type, context, text);
+}
+
+} // namespace
+
+QtLocaleSwitchUnsaid::QtLocaleSwitchUnsaid()
+{
+    passedOn = qInstallMessageHandler(dropLocaleSwitch);
+}
+
+QtLocaleSwitchUnsaid::~QtLocaleSwitchUnsaid()
+{
+    qInstallMessageHandler(passedOn);
 }

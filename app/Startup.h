@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <memory>
 
 class Tmain_form;
@@ -18,3 +20,16 @@ void disableSessionBusLaunch();
 // from, kept by path; the process itself moves to "/", so that no folder it was started in
 // (a mounted one in particular) stays busy and cannot be unmounted while it runs.
 void leaveStartFolder();
+
+// Qt switches a locale whose character type is not UTF-8 (LANG unset or "C", as on a minimal
+// system or in a container) to a UTF-8 one and says so on stderr at every start. What the program
+// does is the same in either locale, so that notice is Qt's noise, not the program's word: while
+// an object of this lives (around the application object's construction), it is not passed on.
+// Everything else Qt says is, its word that it could not switch included.
+class QtLocaleSwitchUnsaid
+{
+public:
+    QtLocaleSwitchUnsaid();
+    ~QtLocaleSwitchUnsaid();
+    Q_DISABLE_COPY_MOVE(QtLocaleSwitchUnsaid)
+};

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <initializer_list>
+
 Tmain_form* main_form = nullptr;
 
 Tmain_form::Tmain_form(QWidget* parent) : QWidget(parent)

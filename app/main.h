@@ -27,7 +27,7 @@ namespace platform {
 class TOpenDialog;
 }
 
-class Tmain_form : public QWidget, private Ui::Tmain_form, public pfw::access::PasswordSide
+class Tmain_form : public QWidget, private Ui::Tmain_form, public htaccess::PasswordSide
 {
     Q_OBJECT
 
@@ -149,7 +149,7 @@ private:
     // The commands' workflows; the window asks their questions and shows their results.
     std::unique_ptr<passwords::PasswordSession> m_passwords =
         std::make_unique<passwords::PasswordSession>();
-    pfw::access::AccessSession m_access;
+    htaccess::AccessSession m_access;
     passwords::PasswordList* m_passwordList = nullptr; // m_passwords' list
     passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -39,8 +40,8 @@ private:
 // and makes it into paragraphs, a second lays them into a document, and this one tells the
 // progress, the bytes read against the file's size. Read as UTF-8, kept says whether the file was
 // UTF-8 the memo shows as it is.
-std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
-                                          const QString& fileName, QThread* memoThread,
+std::unique_ptr<QTextDocument> loadedText(htaccess::AccessSession& session, const QString& fileName,
+                                          QThread* memoThread,
                                           const std::function<void(qint64, qint64)>& progress,
                                           platform::text::Encoding encoding, bool& kept)
 {
@@ -64,9 +65,8 @@ std::unique_ptr<QTextDocument> loadedText(pfw::access::AccessSession& session,
                     // The paragraphs made from a piece of the file carry its count.
                     qint64 done = 0;
                     qint64 size = 0;
-                    platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
-                        give({std::move(piece), done, size});
-                    });
+                    platform::TFlatMemo::Paragraphs paragraphs(
+                        [&](QString&& piece) { give({std::move(piece), done, size}); });
                     session.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
                         done = read;
                         size = total;

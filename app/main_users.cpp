@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 int Tmain_form::selectedLine() const
 {

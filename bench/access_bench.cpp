@@ -1,6 +1,6 @@
-// The access editor on large files: the text's way into the memo and out again, each against a
-// one-pass copy of the same bytes, and the window's own way from bytes and back. The window's whole
-// sequence against vim is in window_bench.cpp.
+// The access editor on large files: the editor's way from the file's bytes into the memo and out
+// again, each against a one-pass copy of the same bytes, and both in one run as the window does
+// them. The window's whole sequence against vim is in window_bench.cpp.
 
 #include "AccessText.h"
 #include "FileIO.h"
@@ -80,15 +80,16 @@ struct ShownMemo
     void loadBytes(const QByteArray& bytes)
     {
         platform::TFlatMemo::Builder builder;
-        builder.appendUtf8(pfw::access::memoPartOfFile(bytes));
+        builder.appendUtf8(htaccess::memoPartOfFile(bytes));
         memo.takeText(builder.finish(memo.thread()));
     }
-    void load(const QByteArray& bytes)
+    // As a save reads the memo, here into one array.
+    QByteArray savedBytes(qsizetype size) const
     {
-        platform::TFlatMemo::Builder builder;
-        pfw::access::memoTextFromFile(bytes,
-                                      [&builder](QStringView piece) { builder.append(piece); });
-        memo.takeText(builder.finish(memo.thread()));
+        platform::TFlatMemo::ByteReader reader(memo);
+        QByteArray saved(size + 1, Qt::Uninitialized);
+        saved.truncate(reader.read(saved.data(), saved.size()));
+        return saved;
     }
 };
 
@@ -100,7 +101,7 @@ void ConvertIn(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        shown.load(bytes);
+        shown.loadBytes(bytes);
         QApplication::processEvents();
         convert += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
@@ -135,7 +136,7 @@ void BytesInOut(benchmark::State& state)
         }
         out += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
-        if (total != bytes.size() || shown.memo.bytes() != bytes)
+        if (total != bytes.size() || shown.savedBytes(bytes.size()) != bytes)
             state.SkipWithError("the bytes did not come back");
         state.ResumeTiming();
     }
@@ -163,14 +164,12 @@ void ConvertOut(benchmark::State& state)
 {
     const QByteArray bytes = platform::readFile(accessFile(state.range(0) * MiB / 2)).bytes;
     ShownMemo shown;
-    shown.load(bytes);
+    shown.loadBytes(bytes);
     double copy = 0, convert = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        QByteArray saved;
-        shown.memo.readText(
-            [&saved](QStringView piece) { pfw::access::appendFileBytesFromMemo(saved, piece); });
+        const QByteArray saved = shown.savedBytes(bytes.size());
         benchmark::DoNotOptimize(saved.data());
         convert += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();

@@ -7,6 +7,7 @@
 
 // DES_fcrypt is deprecated in OpenSSL 3 but still the fastest DES crypt around to compare with.
 #define OPENSSL_SUPPRESS_DEPRECATED
+#include <cstddef>
 #include <openssl/des.h>
 #include <random>
 #include <string>
@@ -48,7 +49,8 @@ const Inputs& inputs()
 
 std::string ourHash(const std::string& password, const std::string& salt)
 {
-    return CryptHash(password, salt);
+    static CryptData data;
+    return CryptHash(password, salt, data);
 }
 
 std::string libcryptHash(const std::string& password, const std::string& salt)

@@ -5,6 +5,7 @@
 // window's own sequences are in window_bench.cpp.
 
 #include "FileIO.h"
+#include "FileRecord.h"
 #include "GeneratedFiles.h"
 #include "PasswordEdit.h"
 #include "PasswordFile.h"
@@ -19,10 +20,12 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -63,7 +66,12 @@ struct ShownList
         passwordFile.load(file, list);
         view.repaint();
     }
-    void save(const QString& file) { passwordFile.save(file, list, passwordFile.status(file)); }
+    // The session's save where the file is as recorded, so that nothing is asked.
+    void save(const QString& file)
+    {
+        platform::FileRecord& record = passwordFile.record();
+        record.write(file, list.text(), record.status(file));
+    }
 };
 
 QByteArray newLine(int i)

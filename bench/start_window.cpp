@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     disableSessionBusLaunch();

@@ -8,6 +8,7 @@
 #include "main.h"
 #include "PasswordList.h"
 #include "ProcessMemory.h"
+#include "Sshfs.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "TFlatMemo.h"
@@ -24,10 +25,15 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -123,7 +129,7 @@ struct ShownWindow
         platform::installDialogs(&dialogs);
         window = createWindows();
         window->show();
-        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
         if (!QTest::qWaitForWindowExposed(window.get()))
             std::abort();
         settle();
@@ -241,6 +247,25 @@ int sessionSequence(const QString& file)
     figures.lap("refresh");
     peak("refresh_peak");
     Figures::print("peak", worst);
+    return shown.result();
+}
+
+// Open, one add through the add-user panel and the delete of the line it added: the commands
+// that write a file the window holds, each until the window answers.
+int editSequence(const QString& file)
+{
+    ShownWindow shown(file);
+    Tmain_form& window = *shown.window;
+    click(window.offnen);
+    Figures figures;
+    addUser(window, 0);
+    figures.lap("add");
+    const QModelIndex middle = window.passwordList().index(window.passwordList().count() / 2);
+    window.ListBox1->setCurrentIndex(middle);
+    settle();
+    figures.lap("select");
+    click(window.loschen);
+    figures.lap("delete");
     return shown.result();
 }
 
@@ -386,6 +411,41 @@ void SessionAgainstHtpasswd(benchmark::State& state)
     counters.ratio("add_per_htpasswd", counters.mean("add") / counters.mean("htpasswd"));
 }
 
+// The same add and delete on a file through sshfs, against the tests' own sshd on this machine,
+// and on the same file on the local disk, in turns.
+void MountedAgainstLocal(benchmark::State& state)
+{
+    const QString original = bench::passwordFile(int(state.range(0)));
+    const QDir work(bench::scratch().filePath(QStringLiteral("sshfs")));
+    const QString backing = work.filePath(QStringLiteral("server"));
+    const QString mounted = work.filePath(QStringLiteral("site"));
+    QDir().mkpath(backing);
+    QDir().mkpath(mounted);
+    const testing_support::Sshfs sshfs(work.path(), backing, mounted);
+    if (!sshfs.failure().isEmpty()) {
+        state.SkipWithError(qPrintable(sshfs.failure()));
+        return;
+    }
+    Counters counters(state);
+    const QString served = QDir(backing).filePath(QStringLiteral(".htpasswd"));
+    for (auto _ : state) {
+        const QMap<QByteArray, double> local =
+            runChild(state, "--window-edits", copyOf(original, "edits"));
+        QFile::remove(served);
+        QFile::copy(copyOf(original, "edits"), served);
+        const QMap<QByteArray, double> remote =
+            runChild(state, "--window-edits", QDir(mounted).filePath(QStringLiteral(".htpasswd")));
+        counters.add("local_add", local.value("add"));
+        counters.add("local_delete", local.value("delete"));
+        counters.add("sshfs_add", remote.value("add"));
+        counters.add("sshfs_delete", remote.value("delete"));
+    }
+    counters.report();
+    counters.ratio("add_per_local", counters.mean("sshfs_add") / counters.mean("local_add"));
+    counters.ratio("delete_per_local",
+                   counters.mean("sshfs_delete") / counters.mean("local_delete"));
+}
+
 void StartAgainstMinimal(benchmark::State& state)
 {
     Counters counters(state);
@@ -414,6 +474,11 @@ BENCHMARK(SessionAgainstHtpasswd)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(MountedAgainstLocal)
+    ->Arg(1'000'000)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(StartAgainstMinimal)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -429,6 +494,8 @@ int main(int argc, char** argv)
             return openSaveSequence(file);
         if (sequence == "--window-session")
             return sessionSequence(file);
+        if (sequence == "--window-edits")
+            return editSequence(file);
         return 2;
     }
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "UDESCryp.h"
 #include "Wipe.h"
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -45,7 +46,7 @@ bool TDESCrypt::Execute()
     }
     // An empty Salt reaches the engine as it is, which hashes it as "..".
     std::string key = m_input.toStdString();
-    m_output = QByteArray::fromStdString(CryptHash(key, m_salt.toStdString()));
-    pfw_wipe(key.data(), key.size());
+    const WipeOnExit wipeKey(key);
+    m_output = QByteArray::fromStdString(CryptHash(key, m_salt.toStdString(), m_data));
     return true;
 }

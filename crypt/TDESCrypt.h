@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UDESCryp.h"
+
 #include <QByteArray>
 #include <QObject>
 
@@ -31,4 +33,6 @@ private:
     QByteArray m_input;
     QByteArray m_output;
     QByteArray m_salt;
+    // Its own, so that two components may hash at the same time.
+    CryptData m_data;
 };

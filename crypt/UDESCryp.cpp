@@ -5,7 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -94,19 +98,17 @@ constexpr std::uint8_t FP[64] = {
 constexpr int PairEntries = 4096;
 using PairTableType = Pair[PairEntries];
 
-Word KeyCharTable[8][2][128];
-Word KeyGroupTable[8][128];
-Pair ByteExpandTable[4][256];
-// Cache-line aligned so that a salt change streams whole lines.
-alignas(64) PairTableType PairTable[4];
-std::uint8_t ExpansionSource[64];
-Pair FinalPermTable[16][64];
-
-Pair RoundKeys[16];
-// "&" lies outside the alphabet and counts as 0, matching the unsalted tables.
-char SaltCache[2] = {'&', '&'};
-Word CurrentSaltMask = 0;
-bool TablesBuilt = false;
+// What every hash reads and none writes, built once for the process.
+struct Tables
+{
+    Word KeyCharTable[8][2][128];
+    Word KeyGroupTable[8][128];
+    Pair ByteExpandTable[4][256];
+    // Unsalted: each context starts from a copy.
+    alignas(64) PairTableType PairTable[4];
+    std::uint8_t ExpansionSource[64];
+    Pair FinalPermTable[16][64];
+};
 
 constexpr std::uint8_t SaltCharToValue(char c)
 {
@@ -144,15 +146,17 @@ int sBox(int box, int v)
     return S[box][((v >> 4) & 2) | (v & 1)][(v >> 1) & 15];
 }
 
-void BuildTables()
+std::unique_ptr<const Tables> BuildTables()
 {
+    auto built = std::make_unique<Tables>();
+    Tables& tables = *built;
     // Key characters to C and D through PC-1; a character's key byte is its low 7 bits shifted up.
     for (int i = 0; i < 56; ++i) {
         const int s = PC1[i] - 1;
         const int bit = 0x40 >> (s % 8);
         for (int v = 0; v < 128; ++v) {
             if (v & bit)
-                KeyCharTable[s / 8][i / 28][v] |= Word{1} << (27 - i % 28);
+                tables.KeyCharTable[s / 8][i / 28][v] |= Word{1} << (27 - i % 28);
         }
     }
 
@@ -162,18 +166,17 @@ void BuildTables()
         const int bit = 0x40 >> (s % 7);
         for (int v = 0; v < 128; ++v) {
             if (v & bit)
-                KeyGroupTable[s / 7][v] |= ExpandedBitMask(i % 24);
+                tables.KeyGroupTable[s / 7][v] |= ExpandedBitMask(i % 24);
         }
     }
 
     // S-box output bytes through P and E.
-    std::memset(ByteExpandTable, 0, sizeof ByteExpandTable);
     for (int i = 0; i < 48; ++i) {
         const int s = P[E[i] - 1] - 1;
         const int bit = 0x80 >> (s % 8);
         for (int v = 0; v < 256; ++v) {
             if (v & bit)
-                ByteExpandTable[s / 8][v][i / 24] |= ExpandedBitMask(i % 24);
+                tables.ByteExpandTable[s / 8][v][i / 24] |= ExpandedBitMask(i % 24);
         }
     }
 
@@ -182,30 +185,56 @@ void BuildTables()
         for (int a = 0; a < 64; ++a) {
             for (int b = 0; b < 64; ++b) {
                 const int x = sBox(2 * t, a) * 16 + sBox(2 * t + 1, b);
-                PairTable[t][a * 64 + b] = ByteExpandTable[t][x];
+                tables.PairTable[t][a * 64 + b] = tables.ByteExpandTable[t][x];
             }
         }
     }
 
     // Expanded position of each block bit; descending so the lower of E's two copies wins.
     for (int e = 47; e >= 0; --e) {
-        ExpansionSource[E[e] - 1] = static_cast<std::uint8_t>(e);
-        ExpansionSource[E[e] - 1 + 32] = static_cast<std::uint8_t>(e + 48);
+        tables.ExpansionSource[E[e] - 1] = static_cast<std::uint8_t>(e);
+        tables.ExpansionSource[E[e] - 1 + 32] = static_cast<std::uint8_t>(e + 48);
     }
 
     // Expanded 6-bit groups to result bits through FP.
-    std::memset(FinalPermTable, 0, sizeof FinalPermTable);
     for (int b = 0; b < 64; ++b) {
-        const int e = ExpansionSource[FP[b] - 1];
+        const int e = tables.ExpansionSource[FP[b] - 1];
         const int bit = 32 >> (e % 6);
         for (int v = 1; v < 64; ++v) {
             if (v & bit)
-                FinalPermTable[e / 6][v][b / 32] |= Word{1} << (31 - b % 32);
+                tables.FinalPermTable[e / 6][v][b / 32] |= Word{1} << (31 - b % 32);
         }
     }
 
-    TablesBuilt = true;
+    return built;
 }
+
+// Built at the first hash of the process; the standard makes that first build thread-safe.
+const Tables& SharedTables()
+{
+    static const std::unique_ptr<const Tables> tables = BuildTables();
+    return *tables;
+}
+
+} // namespace
+
+// What one context's hashes work on: the pair tables turned to the salt of its last hash, and
+// the key schedule while a hash runs.
+struct CryptState
+{
+    explicit CryptState(const Tables& tables)
+    {
+        std::memcpy(PairTable, tables.PairTable, sizeof PairTable);
+    }
+
+    alignas(64) PairTableType PairTable[4];
+    Pair RoundKeys[16] = {};
+    // "&" lies outside the alphabet and counts as 0, matching the unsalted tables.
+    char SaltCache[2] = {'&', '&'};
+    Word CurrentSaltMask = 0;
+};
+
+namespace {
 
 // A salt change rewrites up to 128 KiB, more than a hash costs, so the loop is kept at the speed of
 // a bare read-xor-write. The exchange needs w0 ^ w1 of each entry, which no salt changes. E, P and
@@ -241,18 +270,15 @@ void SwapSaltBits(PairTableType& table, Word mask)
     }
 }
 
-void ApplySalt(std::string_view salt)
+void ApplySalt(CryptState& state, std::string_view salt)
 {
-    if (!TablesBuilt)
-        BuildTables();
-
     // Salt cache: compares characters, so "." and "&" differ although both count as 0.
     const char c1 = salt[0];
     const char c2 = salt.size() > 1 ? salt[1] : '\0';
-    if (c1 == SaltCache[0] && c2 == SaltCache[1])
+    if (c1 == state.SaltCache[0] && c2 == state.SaltCache[1])
         return;
-    SaltCache[0] = c1;
-    SaltCache[1] = c2;
+    state.SaltCache[0] = c1;
+    state.SaltCache[1] = c2;
 
     // Salt bit 6i + j exchanges expansion positions 6i + j and 6i + j + 24.
     Word mask = 0;
@@ -268,20 +294,20 @@ void ApplySalt(std::string_view salt)
     }
 
     // Swapping only the difference turns the old salt into the new one.
-    const Word d = CurrentSaltMask ^ mask;
-    for (PairTableType& table : PairTable)
+    const Word d = state.CurrentSaltMask ^ mask;
+    for (PairTableType& table : state.PairTable)
         SwapSaltBits(table, d);
-    CurrentSaltMask = mask;
+    state.CurrentSaltMask = mask;
 }
 
-void BuildRoundKeys(const std::uint8_t (&key)[8])
+void BuildRoundKeys(const Tables& tables, CryptState& state, const std::uint8_t (&key)[8])
 {
     // PC-1.
     Word c = 0;
     Word d = 0;
     for (int i = 0; i < 8; ++i) {
-        c |= KeyCharTable[i][0][key[i] & 0x7F];
-        d |= KeyCharTable[i][1][key[i] & 0x7F];
+        c |= tables.KeyCharTable[i][0][key[i] & 0x7F];
+        d |= tables.KeyCharTable[i][1][key[i] & 0x7F];
     }
 
     // Key schedule: rotate within 28 bits, then PC-2; what climbs above bit 27 is never read.
@@ -290,10 +316,11 @@ void BuildRoundKeys(const std::uint8_t (&key)[8])
         const Word wrap = (Word{1} << n) - 1;
         c = (c << n) | ((c >> (28 - n)) & wrap);
         d = (d << n) | ((d >> (28 - n)) & wrap);
-        RoundKeys[r][0] = KeyGroupTable[0][(c >> 21) & 0x7F] | KeyGroupTable[1][(c >> 14) & 0x7F] |
-                          KeyGroupTable[2][(c >> 7) & 0x7F] | KeyGroupTable[3][c & 0x7F];
-        RoundKeys[r][1] = KeyGroupTable[4][(d >> 21) & 0x7F] | KeyGroupTable[5][(d >> 14) & 0x7F] |
-                          KeyGroupTable[6][(d >> 7) & 0x7F] | KeyGroupTable[7][d & 0x7F];
+        const auto& group = tables.KeyGroupTable;
+        state.RoundKeys[r][0] = group[0][(c >> 21) & 0x7F] | group[1][(c >> 14) & 0x7F] |
+                                group[2][(c >> 7) & 0x7F] | group[3][c & 0x7F];
+        state.RoundKeys[r][1] = group[4][(d >> 21) & 0x7F] | group[5][(d >> 14) & 0x7F] |
+                                group[6][(d >> 7) & 0x7F] | group[7][d & 0x7F];
     }
     wipe(c);
     wipe(d);
@@ -310,25 +337,25 @@ inline void lookUp(const PairTableType& low, const PairTableType& high, Word t, 
     h1 ^= a[1] ^ b[1];
 }
 
-Pair FinalPermute(Word l0, Word l1, Word r0, Word r1)
+Pair FinalPermute(const Tables& tables, Word saltMask, Word l0, Word l1, Word r0, Word r1)
 {
     // Undo the salt, which the state has carried since the first round.
-    Word x = (l0 ^ l1) & CurrentSaltMask;
+    Word x = (l0 ^ l1) & saltMask;
     l0 ^= x;
     l1 ^= x;
-    x = (r0 ^ r1) & CurrentSaltMask;
+    x = (r0 ^ r1) & saltMask;
     r0 ^= x;
     r1 ^= x;
 
     // FP through 6-bit groups of the expanded halves.
     const Word words[4] = {l0 >> 3, l1 >> 3, r0 >> 3, r1 >> 3};
+    const auto& final = tables.FinalPermTable;
     Pair y = {0, 0};
     for (int i = 0; i < 4; ++i) {
         const Word w = words[i];
         const int g = 4 * i;
-        for (const Pair& part :
-             {FinalPermTable[g + 3][w & 63], FinalPermTable[g + 2][(w >> 6) & 63],
-              FinalPermTable[g + 1][(w >> 16) & 63], FinalPermTable[g][(w >> 22) & 63]}) {
+        for (const Pair& part : {final[g + 3][w & 63], final[g + 2][(w >> 6) & 63],
+                                 final[g + 1][(w >> 16) & 63], final[g][(w >> 22) & 63]}) {
             y[0] |= part[0];
             y[1] |= part[1];
         }
@@ -336,20 +363,23 @@ Pair FinalPermute(Word l0, Word l1, Word r0, Word r1)
     return y;
 }
 
-Pair RunRounds(Word l0, Word l1, Word r0, Word r1, int count)
+Pair RunRounds(const Tables& tables, const CryptState& state, Word l0, Word l1, Word r0, Word r1,
+               int count)
 {
+    const auto& pairs = state.PairTable;
+    const auto& keys = state.RoundKeys;
     // The encryptions: no IP or FP in between, they cancel.
     for (int n = 0; n < count; ++n) {
         for (int r = 0; r < 16; r += 2) {
-            lookUp(PairTable[1], PairTable[0], r0 ^ RoundKeys[r][0], l0, l1);
-            lookUp(PairTable[3], PairTable[2], r1 ^ RoundKeys[r][1], l0, l1);
-            lookUp(PairTable[1], PairTable[0], l0 ^ RoundKeys[r + 1][0], r0, r1);
-            lookUp(PairTable[3], PairTable[2], l1 ^ RoundKeys[r + 1][1], r0, r1);
+            lookUp(pairs[1], pairs[0], r0 ^ keys[r][0], l0, l1);
+            lookUp(pairs[3], pairs[2], r1 ^ keys[r][1], l0, l1);
+            lookUp(pairs[1], pairs[0], l0 ^ keys[r + 1][0], r0, r1);
+            lookUp(pairs[3], pairs[2], l1 ^ keys[r + 1][1], r0, r1);
         }
         std::swap(l0, r0);
         std::swap(l1, r1);
     }
-    return FinalPermute(l0, l1, r0, r1);
+    return FinalPermute(tables, state.CurrentSaltMask, l0, l1, r0, r1);
 }
 
 std::string EncodeHash(Word y0, Word y1, std::string_view salt)
@@ -374,22 +404,36 @@ std::string EncodeHash(Word y0, Word y1, std::string_view salt)
 
 } // namespace
 
-std::string CryptHash(const std::string& password, const std::string& salt)
+CryptData::CryptData() = default;
+CryptData::~CryptData() = default;
+CryptData::CryptData(CryptData&&) noexcept = default;
+CryptData& CryptData::operator=(CryptData&&) noexcept = default;
+
+CryptState& CryptData::state()
+{
+    if (!m_state)
+        m_state = std::make_unique<CryptState>(SharedTables());
+    return *m_state;
+}
+
+std::string CryptHash(const std::string& password, const std::string& salt, CryptData& data)
 {
     // No caller passes an empty salt; should one come, it hashes as ".." and reads nothing beyond.
     const std::string_view effectiveSalt = salt.empty() ? std::string_view("..") : salt;
 
-    ApplySalt(effectiveSalt);
+    const Tables& tables = SharedTables();
+    CryptState& state = data.state();
+    ApplySalt(state, effectiveSalt);
 
     // Key: the first 8 characters, zero-padded; a NUL adds no bits but does not end the key.
     std::uint8_t key[8] = {};
     // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the key is bytes, not a string.
     std::memcpy(key, password.data(), password.size() < 8 ? password.size() : 8);
 
-    BuildRoundKeys(key);
-    const Pair y = RunRounds(0, 0, 0, 0, 25);
+    BuildRoundKeys(tables, state, key);
+    const Pair y = RunRounds(tables, state, 0, 0, 0, 0, 25);
     // The key and its schedule outlive the hash in memory otherwise; the result does not need them.
     wipe(key);
-    wipe(RoundKeys);
+    wipe(state.RoundKeys);
     return EncodeHash(y[0], y[1], effectiveSalt);
 }

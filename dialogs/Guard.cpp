@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <exception>
 #include <new>
 
 namespace platform {
@@ -25,8 +26,8 @@ void showCurrentException() noexcept
         } catch (...) {
             showErrorBox(QCoreApplication::translate("platform", "Unbekannter Fehler"));
         }
+        // NOLINTNEXTLINE(bugprone-empty-catch): showing the box failed too; nobody is left to tell.
     } catch (...) {
-        // Showing the box failed as well; there is nobody left to tell.
     }
 }
 
@@ -42,8 +43,8 @@ void showFailure(const QString& ordinaryText) noexcept
         } catch (...) {
             showMessage(ordinaryText);
         }
+        // NOLINTNEXTLINE(bugprone-empty-catch): as in showCurrentException().
     } catch (...) {
-        // As in showCurrentException().
     }
 }
 

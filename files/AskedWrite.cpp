@@ -12,7 +12,8 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
                         const WriteSteps& steps)
 {
     using Change = FileRecord::Change;
-    FileRecord::Status status = record.status(fileName);
+    const bool merges = bool(steps.reload);
+    FileRecord::Status status = record.status(fileName, merges);
     switch (status.change) {
     case Change::None:
         break;
@@ -27,7 +28,6 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
         // A FIFO or a folder made under the same inode number is another file all the same.
         if (recorded && type != S_IFREG)
             status.change = Change::Replaced;
-        const bool merges = bool(steps.reload);
         // A yes that would write to another file than the one loaded must be meant.
         const bool sameFile = status.change == Change::Edited || status.change == Change::Removed;
         const bool defaultYes = recorded ? merges && sameFile : !status.now.isSymlink;
@@ -35,8 +35,15 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
                         fileName, status, defaultYes}))
             return WriteOutcome::Declined;
         if (merges && status.change != Change::Removed) {
-            steps.reload();
-            status = record.status(fileName);
+            steps.reload(status);
+            // Taken in from the look's own read, the file is what the write checks against: a
+            // second look would read it over the network again.
+            const bool taken = bool(status.bytes);
+            status = taken ? FileRecord::Status{Change::None, status.now, status.mayBeStale}
+                           : record.status(fileName);
+            // Changed again since the reload: what the command would write lacks that change.
+            if (status.change != Change::None)
+                return WriteOutcome::ChangedMeanwhile;
         }
     }
     }

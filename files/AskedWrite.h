@@ -47,10 +47,12 @@ enum class WriteOutcome {
 };
 
 // What a command adds to the protocol. Without `reload`, a yes to an outside change replaces what
-// is there; with it, the file as it is now is taken in first and the command applies to it.
+// is there; with it, the file as it is now is taken in first and the command applies to it. The
+// reload gets the look that found the change: where it kept the bytes it read (a remote file), the
+// reload takes those in (FileRecord::load with the status), and the write checks against them.
 struct WriteSteps
 {
-    std::function<void()> reload = {};
+    std::function<void(const FileRecord::Status& seen)> reload = {};
     // Changes the content (it may ask more); anything but Written ends the command unwritten.
     std::function<WriteOutcome()> apply = {};
     // The bytes to write, asked for once the command has applied.

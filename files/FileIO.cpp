@@ -19,11 +19,13 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -263,9 +265,7 @@ bool copyAttributes(int source, int fd)
 // (it also sets an ACL's mask); then whether all of it took.
 bool takeOver(int fd, int source, const struct stat& original)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(fd, &st) != 0)
         return false;
     if ((st.st_uid != original.st_uid || st.st_gid != original.st_gid) &&
@@ -406,9 +406,7 @@ struct Write
     }
     FileStamp stamp(int fd) const
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstat(fd, &st) != 0)
             throw EInOutError(errno);
         if (streamedDigest)
@@ -455,7 +453,9 @@ FileStamp writeNewFile(const Write& write)
 std::optional<FileStamp> replaceByRename(const Write& write, int original, const struct stat& st)
 {
     // Another name would keep the old bytes; a file we do not own would become ours. Where the
-    // file system may hide attributes and links, nothing tells what a rename would drop.
+    // file system may hide attributes and links, nothing tells what a rename would drop. Whose
+    // file it may become is the writing process's question, not that of the user it writes for:
+    // only the process's rights can give the owner back.
     const uid_t me = ::geteuid();
     if (write.place.remote || st.st_nlink > 1 || (me != 0 && st.st_uid != me))
         return std::nullopt;
@@ -510,13 +510,82 @@ FileStamp writeInPlace(const Write& write, int fd, const struct stat& st)
     return overwrite(write, fd, st);
 }
 
+// The program's user's home: under sudo HOME may still be the invoking user's.
+QByteArray ownHome()
+{
+    QByteArray home = qgetenv("HOME");
+    struct stat st{};
+    if (home.startsWith('/') && ::stat(home.constData(), &st) == 0 && st.st_uid == ::geteuid())
+        return home;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir)
+        return found->pw_dir;
+    return {};
+}
+
+// The base folder a variable names where it is the user's own, else the default below the home.
+QByteArray baseFolder(const char* variable, const char* belowHome, const QByteArray& home)
+{
+    QByteArray set = qgetenv(variable);
+    struct stat st{};
+    if (set.startsWith('/') && ::stat(set.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::geteuid())
+        return set;
+    return home.isEmpty() ? QByteArray() : home + belowHome;
+}
+
+// A folder of the program's in the user's state folder, or else cache folder, for a copy that
+// cannot go beside its file: made 0700 where it is missing, taken only where it is the user's
+// alone.
+std::optional<Place> privateFolder(const QByteArray& leaf)
+{
+    const QByteArray home = ownHome();
+    for (const QByteArray& base : {baseFolder("XDG_STATE_HOME", "/.local/state", home),
+                                   baseFolder("XDG_CACHE_HOME", "/.cache", home)}) {
+        if (base.isEmpty() || !QDir().mkpath(QFile::decodeName(base)))
+            continue;
+        const QByteArray folder = base + "/pfortwerk";
+        if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+            continue;
+        Place place;
+        place.folder =
+            Descriptor(::open(folder.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!place.folder.valid() || ::fstat(place.folder.get(), &place.folderStat) != 0 ||
+            place.folderStat.st_uid != ::geteuid() || (place.folderStat.st_mode & 077) != 0)
+            continue;
+        place.folderPath = folder;
+        place.leaf = leaf;
+        return place;
+    }
+    return std::nullopt;
+}
+
 // A write in place that a dropped connection cannot leave half done without a whole copy of the
-// new content beside it.
+// new content: beside the file, or where the folder takes no new file, in a private folder of the
+// user's. Where neither can be made, nothing is written.
 FileStamp writeWithCopy(const Write& write, int fd, const struct stat& st)
 {
-    TemporaryFile copy(write.place, 0600);
-    if (!copy.valid())
-        return writeInPlace(write, fd, st);
+    std::optional<Place> elsewhere;
+    std::optional<TemporaryFile> beside(std::in_place, write.place, 0600);
+    if (!beside->valid()) {
+        const int besideError = errno;
+        beside.reset();
+        if (unreachable(besideError))
+            write.refuse(besideError);
+        elsewhere = privateFolder(write.place.leaf);
+        if (!elsewhere)
+            throw ENoCopyPossible(write.fileName);
+    }
+    std::optional<TemporaryFile> privateCopy;
+    if (elsewhere) {
+        privateCopy.emplace(*elsewhere, 0600);
+        if (!privateCopy->valid())
+            throw ENoCopyPossible(write.fileName);
+    }
+    TemporaryFile& copy = beside ? *beside : *privateCopy;
     cleaningUp(copy, [&] {
         if (!writeAll(copy.fd(), write.bytes(), 0) || ::fsync(copy.fd()) != 0)
             throwWriteFailure(errno, write.fileName);
@@ -544,9 +613,9 @@ QString& chosenFolder()
     return folder;
 }
 
-Place placeOf(const QString& fileName)
+Place placeOf(const QString& fileName, const FileUser& user)
 {
-    return detail::walk(QFile::encodeName(absoluteName(fileName)));
+    return detail::walk(QFile::encodeName(absoluteName(fileName)), user.uid);
 }
 
 } // namespace
@@ -565,15 +634,42 @@ QString absoluteName(const QString& fileName)
 {
     if (fileName.isEmpty())
         return {};
-    return QFileInfo(QDir(workingFolder()), fileName).absoluteFilePath();
+    if (QDir::isAbsolutePath(fileName))
+        return QFileInfo(fileName).absoluteFilePath();
+    const QString folder = workingFolder();
+    // Qt resolves against "/" where the current directory has no name.
+    if (folder.isEmpty())
+        throw EFileUnreachable::startFolderGone(fileName);
+    return QFileInfo(QDir(folder), fileName).absoluteFilePath();
 }
 
-bool fileExists(const QString& fileName)
+std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return std::nullopt;
+    try {
+        placeOf(fileName, FileUser::ofProcess());
+    } catch (const ELinkedFileRefused& refusal) {
+        return refusal;
+        // NOLINTNEXTLINE(bugprone-empty-catch): the command itself meets and reports any other.
+    } catch (const Exception&) {
+    }
+    return std::nullopt;
+}
+
+void agreeToLinkedFile(const ELinkedFileRefused& refusal)
+{
+    const ELinkedFileRefused::Identity& file = refusal.identity();
+    detail::agreeToLinkedFile(dev_t(file.device), ino_t(file.inode), file.born, uid_t(file.owner),
+                              uid_t(file.user));
+}
+
+bool fileExists(const QString& fileName, const FileUser& user)
 {
     if (fileName.isEmpty())
         return false;
     try {
-        const Place place = placeOf(fileName);
+        const Place place = placeOf(fileName, user);
         return place.error == 0 && place.exists && !S_ISDIR(place.st.st_mode);
     } catch (const ELinkRefused&) {
         return false;
@@ -598,14 +694,21 @@ qsizetype readSome(int fd, char* into, size_t size)
     }
 }
 
-// The whole file from a remote file system, whatever size its cached attributes give.
-QByteArray readToEnd(int fd, qint64 maxSize)
+// The whole file from a remote file system, whatever size its cached attributes give; room for
+// the size they give is made at once, as a hint.
+QByteArray readToEnd(int fd, qint64 maxSize, qint64 sizeHint)
 {
     constexpr size_t Piece = size_t(1) << 20;
     const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();
     QByteArray bytes;
+    try {
+        if (sizeHint > 0 && (maxSize < 0 || sizeHint <= maxSize))
+            bytes.reserve(qsizetype(sizeHint));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
     for (;;) {
         const qsizetype count = readSome(fd, piece.get(), Piece);
         if (count == 0)
@@ -634,11 +737,11 @@ struct OpenedForReading
 };
 
 // The regular file of that name, opened for reading, with its fstat.
-OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
+OpenedForReading openForReading(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFOpenError(fileName);
-    OpenedForReading opened{placeOf(fileName), {}};
+    OpenedForReading opened{placeOf(fileName, user), {}};
     const Place& place = opened.place;
     if (place.error != 0 && !detail::missing(place.error))
         throwUnexamined(fileName, place.error);
@@ -664,13 +767,13 @@ OpenedForReading openForReading(const QString& fileName, qint64 maxSize)
 
 } // namespace
 
-LoadedFile readFile(const QString& fileName, qint64 maxSize)
+LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     LoadedFile loaded;
     if (opened.place.remote) {
-        loaded.bytes = readToEnd(fd, maxSize);
+        loaded.bytes = readToEnd(fd, maxSize, opened.st.st_size);
     } else {
         try {
             loaded.bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
@@ -694,9 +797,10 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize)
     return loaded;
 }
 
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize);
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
     const bool toEnd = opened.place.remote;
     const qint64 size = opened.st.st_size;
@@ -762,14 +866,14 @@ std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes)
 }
 
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     ByteViewSource source(bytes);
-    return writeFileSafely(fileName, source, expected);
+    return writeFileSafely(fileName, source, expected, user);
 }
 
 FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
-                          const std::optional<FileStamp>& expected)
+                          const std::optional<FileStamp>& expected, const FileUser& user)
 {
     if (fileName.isEmpty())
         throw EFCreateError(fileName);
@@ -777,7 +881,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
     if (const std::optional<QByteArrayView> whole = source.whole();
         whole && limit && whole->size() > *limit)
         throw EWriteError();
-    const Place place = placeOf(fileName);
+    const Place place = placeOf(fileName, user);
     const Write write{fileName, place, source, expected, limit};
     if (place.error != 0) {
         // Only a name that means nothing yet is a new file; a folder on the way that may not be
@@ -807,9 +911,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
             throw EFileChanged(fileName);
         write.refuse(errno);
     }
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0)
         write.refuse(errno);
     if (!S_ISREG(st.st_mode) || st.st_dev != place.st.st_dev || st.st_ino != place.st.st_ino) {

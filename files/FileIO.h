@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Exceptions.h"
 #include "FileStamp.h"
+#include "FileUser.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +20,8 @@
 // call with ELinkRefused, which names the link, its owner and its target, before anything is read
 // or written; a dangling link of another user is never created through. The file found is then
 // opened once, without following links, and that file is the one checked and written.
+// A file of several hard links in a folder of another user than the program's, whose owner is not
+// the folder's owner, is refused the same way (ELinkedFileRefused) until the user agrees to it.
 //
 // Mounted folders: on FUSE (sshfs, the desktops' mounts), NFS, SMB/CIFS and other file systems
 // whose attributes may be stale or partial, a file is compared by its content, read past the
@@ -39,15 +43,26 @@ namespace platform {
 // The folder relative names resolve against: the one set below, or the process's current
 // directory while none is. The program enters no folder it opens, and leaves the one it was
 // started in for "/", keeping it here: so a folder it uses can be unmounted while it runs.
+// Empty while there is none that can be named (the program was started in a folder since
+// removed).
 QString workingFolder();
 // Empty: back to the process's current directory.
 void setWorkingFolder(const QString& folder);
-// The name resolved against the working folder, not made canonical: links stay in it.
+// The name resolved against the working folder, not made canonical: links stay in it. A relative
+// name while there is no working folder throws EFileUnreachable: it must not land in some other
+// folder.
 QString absoluteName(const QString& fileName);
 
+// Where the name means a file that the hard-link rule refuses, that refusal, so that the user can
+// be asked before the command reads or writes anything; nothing for any other name.
+std::optional<ELinkedFileRefused> linkedFileRefusal(const QString& fileName);
+// The user's yes to that file: it is read and written like any other while the program runs, as
+// long as it is the same file with the same owner.
+void agreeToLinkedFile(const ELinkedFileRefused& refusal);
+
 // Whether a file of that name exists; a folder of that name does not count, nor a file behind a
-// link that the link rule does not follow.
-bool fileExists(const QString& fileName);
+// link that the link rule does not follow. Throws where absoluteName() does.
+bool fileExists(const QString& fileName, const FileUser& user = FileUser::ofProcess());
 
 struct LoadedFile
 {
@@ -63,7 +78,9 @@ struct LoadedFile
 // name cannot be examined for another reason (a lost connection); ELinkRefused; EReadError when
 // the file is larger than maxSize (negative: no limit) or reading fails otherwise; EOutOfMemory.
 // On a remote file system the file is read to its end, whatever size the cache gives.
-LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
+// Links on the way are judged for the user given (here and in every call below).
+LoadedFile readFile(const QString& fileName, qint64 maxSize = -1,
+                    const FileUser& user = FileUser::ofProcess());
 
 // The same read, handed over in consecutive pieces of ReadPieceBytes (the last one shorter) as it
 // goes, so that the file is never held whole. A piece's bytes are valid during the call; done is
@@ -71,7 +88,8 @@ LoadedFile readFile(const QString& fileName, qint64 maxSize = -1);
 // Returns the stamp of what was read. A taker's exception ends the read and propagates.
 inline constexpr qsizetype ReadPieceBytes = qsizetype(1) << 20;
 using ReadPieceTaker = std::function<void(QByteArrayView piece, qint64 done, qint64 size)>;
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user = FileUser::ofProcess());
 
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // that the link rule follows is written through: the file it points to is written (created, where
@@ -97,7 +115,10 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
 //   attribute, ACL and hard link there. The whole new content goes to a copy beside the file
 //   first (synced), then into the file in place, then the copy goes. A failure while the file is
 //   overwritten leaves the copy, and the message names it (completeCopyNote). Where the folder
-//   takes no new file, the file is written in place without a copy, as on a local disk.
+//   takes no new file, the copy goes to a folder of the program's in the user's state folder
+//   ($XDG_STATE_HOME, else ~/.local/state; the cache folder where that fails), 0600 in a 0700
+//   folder, and is removed after a good write; where none can be made, nothing is written
+//   (ENoCopyPossible).
 // A failure that leaves a temporary file it cannot remove names it in the message.
 //
 // With an expected stamp, the file on disk is compared with it just before the rename or the
@@ -112,9 +133,10 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
 // takes no new file for a file that does not exist yet); EInOutError when the system denies
 // writing an existing file ("Dateizugriff verweigert") or a device fails ("E/A-Fehler 5");
 // EWriteError when the writing stops short (disk full, file size limit, quota); EFileChanged;
-// EFileUnreachable; ELinkRefused.
+// EFileUnreachable; ELinkRefused; ENoCopyPossible.
 FileStamp writeFileSafely(const QString& fileName, QByteArrayView bytes,
-                          const std::optional<FileStamp>& expected = std::nullopt);
+                          const std::optional<FileStamp>& expected = std::nullopt,
+                          const FileUser& user = FileUser::ofProcess());
 
 // Bytes for a write, made as the writer takes them, so that a large content need never be whole
 // in memory beside what it is made from.
@@ -152,6 +174,7 @@ std::unique_ptr<ByteSource> ownedBytes(QByteArray bytes);
 // get them in pieces as they are made; a write in place or on a remote file system, which needs
 // their size first or writes them twice, takes them whole first.
 FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
-                          const std::optional<FileStamp>& expected = std::nullopt);
+                          const std::optional<FileStamp>& expected = std::nullopt,
+                          const FileUser& user = FileUser::ofProcess());
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 
+#include <sys/stat.h>
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -57,7 +60,7 @@ auto FileRecord::loading(const QString& fileName, qint64 maxSize, Read read)
 QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
 {
     return loading(fileName, maxSize, [&] {
-        LoadedFile file = readFile(fileName, maxSize);
+        LoadedFile file = m_access->read(fileName, maxSize);
         m_stamp = file.stamp;
         m_cutAtNul = file.bytes.contains('\0');
         return std::move(file.bytes);
@@ -72,8 +75,8 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
     try {
         loading(fileName, maxSize, [&] {
             bool nul = false;
-            const FileStamp stamp =
-                readFile(fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
+            const FileStamp stamp = m_access->read(
+                fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
                     nul = nul || piece.contains('\0');
                     take(piece, done, size);
                 });
@@ -116,10 +119,43 @@ void checkReachable(const QString& fileName, const FileStamp& now,
 
 } // namespace
 
-FileRecord::Status FileRecord::status(const QString& fileName) const
+QByteArray FileRecord::load(const QString& fileName, const Status& seen)
+{
+    if (!seen.bytes || !seen.now.exists)
+        return load(fileName);
+    m_fileName = pinned(fileName);
+    m_stamp = seen.now;
+    m_cutAtNul = seen.bytes->contains('\0');
+    m_loadFailure.clear();
+    return *seen.bytes;
+}
+
+// On a remote file system the bytes decide, whatever the attributes say, so the look reads them
+// anyway: read whole once, they tell whether the file changed and are what a merge takes in.
+// Nothing where the file cannot be read so: the look that examines it says why.
+std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName) const
+{
+    LoadedFile seen;
+    try {
+        seen = m_access->read(fileName, -1);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+    if (!seen.stamp.remote)
+        return std::nullopt;
+    checkReachable(fileName, seen.stamp, m_stamp);
+    const bool sameFile = sameIdentity(seen.stamp, *m_stamp);
+    if (sameFile && seen.stamp.size == m_stamp->size && seen.stamp.digest == m_stamp->digest)
+        return Status{Change::None, *m_stamp, m_stamp->mayBeStale};
+    Status changed{sameFile ? Change::Edited : Change::Replaced, seen.stamp, seen.stamp.mayBeStale};
+    changed.bytes = std::make_shared<const QByteArray>(std::move(seen.bytes));
+    return changed;
+}
+
+FileRecord::Status FileRecord::status(const QString& fileName, bool keepBytes) const
 {
     if (!covers(fileName)) {
-        const FileStamp now = stampOf(fileName);
+        const FileStamp now = m_access->stamp(fileName);
         checkReachable(fileName, now, std::nullopt);
         return {now.exists ? Change::Unknown : Change::None, now, now.mayBeStale};
     }
@@ -127,15 +163,24 @@ FileRecord::Status FileRecord::status(const QString& fileName) const
         checkReachable(fileName, detail::examine(fileName, false), std::nullopt);
         return {Change::NotLoaded, {}};
     }
-    if (sameAsRecorded(fileName, *m_stamp))
+    if (keepBytes && m_stamp->remote && m_stamp->exists) {
+        if (std::optional<Status> seen = readWhole(fileName))
+            return *seen;
+    }
+    if (m_access->same(fileName, *m_stamp))
         return {Change::None, *m_stamp, m_stamp->mayBeStale};
-    const FileStamp now = stampOf(fileName);
+    const FileStamp now = m_access->stamp(fileName);
     checkReachable(fileName, now, m_stamp);
     if (!m_stamp->exists)
         return {now.exists ? Change::Appeared : Change::None, now, now.mayBeStale};
     if (!now.exists)
         return {Change::Removed, now, now.mayBeStale};
     return {sameIdentity(now, *m_stamp) ? Change::Edited : Change::Replaced, now, now.mayBeStale};
+}
+
+bool FileRecord::remote(const QString& fileName) const
+{
+    return covers(fileName) && m_stamp && m_stamp->remote;
 }
 
 bool FileRecord::mayBeStale(const QString& fileName) const
@@ -168,7 +213,7 @@ void FileRecord::write(const QString& fileName, ByteSource& bytes, const Status&
 {
     if (covers(fileName) && !m_stamp)
         throw EFCreateError(fileName);
-    const FileStamp written = writeFileSafely(fileName, bytes, agreed.now);
+    const FileStamp written = m_access->write(fileName, bytes, agreed.now);
     m_fileName = pinned(fileName);
     m_stamp = written;
     m_cutAtNul = false;

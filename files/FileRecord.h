@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileAccess.h"
 #include "FileIO.h"
 #include "FileStamp.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -34,12 +36,19 @@ public:
         // The file system could not be read past its cache (FileStamp::mayBeStale): a change
         // made elsewhere may not show here, and the window says so once for the file.
         bool mayBeStale = false;
+        // The file's bytes as the look read them, where it was asked to keep them and read them
+        // whole anyway (a remote file system) and found a change: a merge takes these in rather
+        // than reading the file over the network once more.
+        std::shared_ptr<const QByteArray> bytes = {};
     };
 
     // The file's bytes, recording what was read. A failed load records the failure (the
     // exception propagates): a file that exists is then not written until a load succeeds, and
     // a name without a file is recorded as free.
     QByteArray load(const QString& fileName, qint64 maxSize = -1);
+    // The file as the look `seen` read it, recorded as a load records it; read anew where the look
+    // kept no bytes.
+    QByteArray load(const QString& fileName, const Status& seen);
     // The same, the bytes handed over in pieces as they are read (readFile's pieces).
     void load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
 
@@ -53,7 +62,12 @@ public:
     // EFileUnreachable where the system gives another reason than a missing file (a lost
     // connection: "Verbindung unterbrochen") or the folder now lies on another device than the
     // recorded one (a mount gone).
-    Status status(const QString& fileName) const;
+    // With keepBytes, a look that reads the file whole (a remote file system) keeps what it read
+    // where it finds a change (Status::bytes).
+    Status status(const QString& fileName, bool keepBytes = false) const;
+
+    // Whether the file recorded under this name lies on a remote file system.
+    bool remote(const QString& fileName) const;
 
     // Whether the last load or write of this name could not read past the file system's cache.
     bool mayBeStale(const QString& fileName) const;
@@ -75,10 +89,17 @@ public:
     // The record's name for a file name as the user gave it.
     static QString pinned(const QString& fileName);
 
+    // Whom the record's reads, looks and writes go through from now on: the program itself
+    // (ownAccess(), the start) or a helper. The access must outlive its use here.
+    void setAccess(FileAccess& access) { m_access = &access; }
+    FileAccess& access() const { return *m_access; }
+
 private:
+    std::optional<Status> readWhole(const QString& fileName) const;
     template <typename Read> auto loading(const QString& fileName, qint64 maxSize, Read read);
     bool covers(const QString& fileName) const;
 
+    FileAccess* m_access = &ownAccess();
     QString m_fileName; // absolute; empty: nothing recorded
     std::optional<FileStamp> m_stamp;
     bool m_cutAtNul = false;

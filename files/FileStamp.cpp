@@ -5,32 +5,25 @@
 #include "PathWalk.h"
 
 #include <QFile>
-#include <QHash>
-#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
+#include <new>
+#include <openssl/evp.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-// A stamp is only ever compared with another one of the same run, so its digest need not be a
-// cryptographic hash: Qt's keyed hash, with a key drawn at random for each run, is more than ten
-// times as fast, and nobody can make other bytes that pass for the recorded ones without the key.
-// It runs over pieces of one fixed size, so that bytes in memory and bytes read from disk in
-// pieces give the same digest.
+// Files are read for their digest in pieces of this size.
 constexpr qsizetype DigestPiece = qsizetype(1) << 20;
-
-std::size_t digestKey()
-{
-    static const auto key = std::size_t(QRandomGenerator::system()->generate64());
-    return key;
-}
 
 qint64 nanoseconds(const timespec& t)
 {
@@ -57,9 +50,7 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
     const Descriptor file(openEntry(place, O_RDONLY | O_NONBLOCK, stale));
     if (!file.valid())
         return {};
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
         st.st_ino != inode)
         return {};
@@ -112,9 +103,7 @@ FileStamp stampAt(const Place& place, bool withDigest)
     stamp.folderDevice = place.folderStat.st_dev;
     if (!place.exists)
         return stamp;
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (const int error = statEntry(place, st); error != 0) {
         if (!missing(error))
             stamp.error = error;
@@ -136,9 +125,7 @@ bool sameAt(const Place& place, const FileStamp& recorded)
         return false;
     if (!place.exists)
         return !recorded.exists;
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (const int error = statEntry(place, st); error != 0)
         return missing(error) && !recorded.exists;
     if (!recorded.exists || st.st_dev != recorded.device || st.st_ino != recorded.inode ||
@@ -155,10 +142,10 @@ bool sameAt(const Place& place, const FileStamp& recorded)
 
 namespace {
 
-detail::Place placeOf(const QString& fileName, FileStamp& refused)
+detail::Place placeOf(const QString& fileName, const FileUser& user, FileStamp& refused)
 {
     try {
-        return detail::walk(QFile::encodeName(absoluteName(fileName)));
+        return detail::walk(QFile::encodeName(absoluteName(fileName)), user.uid);
     } catch (const ELinkRefused& link) {
         refused.refusedLink = link.message();
         detail::Place nowhere;
@@ -176,44 +163,65 @@ QByteArray fileDigest(QByteArrayView bytes)
     return hash.result();
 }
 
-PieceDigest::PieceDigest() : m_value(digestKey()) {}
+// SHA-256 through libcrypto: a helper of another process can compare it, and with the CPU's
+// SHA instructions it runs at about 2 GB/s, some eight times Qt's own (bench/files_bench.cpp).
+struct PieceDigest::State
+{
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ~State() { EVP_MD_CTX_free(context); }
+};
+
+PieceDigest::PieceDigest() : m_state(std::make_unique<State>())
+{
+    if (!m_state->context || EVP_DigestInit_ex(m_state->context, EVP_sha256(), nullptr) != 1)
+        throw std::bad_alloc();
+}
+
+PieceDigest::~PieceDigest() = default;
 
 void PieceDigest::add(QByteArrayView bytes)
 {
-    if (!m_partial.isEmpty()) {
-        const qsizetype room = DigestPiece - m_partial.size();
-        m_partial.append(bytes.first(std::min(room, bytes.size())));
-        bytes = bytes.sliced(std::min(room, bytes.size()));
-        if (m_partial.size() < DigestPiece)
-            return;
-        m_value = qHashBits(m_partial.constData(), size_t(DigestPiece), m_value);
-        m_partial.truncate(0);
-    }
-    for (; bytes.size() >= DigestPiece; bytes = bytes.sliced(DigestPiece))
-        m_value = qHashBits(bytes.data(), size_t(DigestPiece), m_value);
-    m_partial.append(bytes);
+    if (!bytes.isEmpty() &&
+        EVP_DigestUpdate(m_state->context, bytes.data(), size_t(bytes.size())) != 1)
+        throw std::bad_alloc();
 }
 
 QByteArray PieceDigest::result()
 {
-    if (!m_partial.isEmpty()) {
-        m_value = qHashBits(m_partial.constData(), size_t(m_partial.size()), m_value);
-        m_partial.truncate(0);
-    }
-    return {reinterpret_cast<const char*>(&m_value), sizeof m_value};
+    unsigned char value[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(m_state->context, value, &length) != 1)
+        throw std::bad_alloc();
+    return {reinterpret_cast<const char*>(value), qsizetype(length)};
 }
 
-FileStamp stampOf(const QString& fileName)
+QByteArray digestText(const QByteArray& digest)
 {
-    return detail::examine(fileName, true);
+    return digest.toHex();
+}
+
+QByteArray digestFromText(QByteArrayView text)
+{
+    if (text.size() != 64)
+        return {};
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return {};
+    }
+    return QByteArray::fromHex(text.toByteArray());
+}
+
+FileStamp stampOf(const QString& fileName, const FileUser& user)
+{
+    return detail::examine(fileName, true, user);
 }
 
 namespace detail {
 
-FileStamp examine(const QString& fileName, bool withDigest)
+FileStamp examine(const QString& fileName, bool withDigest, const FileUser& user)
 {
     FileStamp refused;
-    const Place place = placeOf(fileName, refused);
+    const Place place = placeOf(fileName, user, refused);
     if (!refused.refusedLink.isEmpty()) {
         refused.error = ELOOP;
         return refused;
@@ -223,10 +231,10 @@ FileStamp examine(const QString& fileName, bool withDigest)
 
 } // namespace detail
 
-bool sameAsRecorded(const QString& fileName, const FileStamp& recorded)
+bool sameAsRecorded(const QString& fileName, const FileStamp& recorded, const FileUser& user)
 {
     FileStamp refused;
-    const detail::Place place = placeOf(fileName, refused);
+    const detail::Place place = placeOf(fileName, user, refused);
     return refused.refusedLink.isEmpty() && detail::sameAt(place, recorded);
 }
 

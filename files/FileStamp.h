@@ -1,9 +1,11 @@
 #pragma once
 
+#include "FileUser.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <cstddef>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -27,8 +29,8 @@ struct FileStamp
     qint64 size = 0;
     qint64 mtimeNs = 0;
     qint64 ctimeNs = 0;
-    // A keyed hash of the bytes, good for comparing within one run of the program; empty where
-    // the bytes could not be read.
+    // The SHA-256 of the bytes (32 bytes), which any process can compute and compare: a helper
+    // that writes for the program checks it too. Empty where the bytes could not be read.
     QByteArray digest;
     // The device of the folder that holds the file (or would hold it): a folder on another
     // device later is a mount gone, not a file deleted.
@@ -51,7 +53,8 @@ struct FileStamp
 // The stamp of what the name means now, reading the file for its digest. Never throws: a name
 // that cannot be examined counts as no file and says why in `error` (or `refusedLink`), and a
 // file that cannot be read gets no digest.
-FileStamp stampOf(const QString& fileName);
+// Links are judged for the user given.
+FileStamp stampOf(const QString& fileName, const FileUser& user = FileUser::ofProcess());
 
 // Whether the name still means the recorded file with the recorded bytes. The identity (device,
 // inode, and the same symbolic link text where the name was one) must match, and so must the
@@ -60,7 +63,8 @@ FileStamp stampOf(const QString& fileName);
 // A file that cannot be read then counts as changed. A change that keeps the size within one tick
 // of the file system's clock after the stamp was taken (a few milliseconds) is not seen, since
 // the times cannot tell it. On a remote file system the bytes are always read and compared.
-bool sameAsRecorded(const QString& fileName, const FileStamp& recorded);
+bool sameAsRecorded(const QString& fileName, const FileStamp& recorded,
+                    const FileUser& user = FileUser::ofProcess());
 
 // The digest a stamp keeps for these bytes.
 QByteArray fileDigest(QByteArrayView bytes);
@@ -70,15 +74,21 @@ class PieceDigest
 {
 public:
     PieceDigest();
+    ~PieceDigest();
+    PieceDigest(const PieceDigest&) = delete;
+    PieceDigest& operator=(const PieceDigest&) = delete;
     void add(QByteArrayView bytes);
     // Once the last piece is in.
     QByteArray result();
 
 private:
-    std::size_t m_value;
-    // The start of a piece of the fixed size the digest runs over, until it is complete.
-    QByteArray m_partial;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
+
+// A digest as lower-case hex, and back (empty where the text is no digest).
+QByteArray digestText(const QByteArray& digest);
+QByteArray digestFromText(QByteArrayView text);
 
 namespace detail {
 
@@ -93,7 +103,8 @@ FileStamp stampAt(const Place& place, bool withDigest = true);
 
 // stampOf(), without reading the file where withDigest is false: for a file that may be far too
 // large to be read.
-FileStamp examine(const QString& fileName, bool withDigest);
+FileStamp examine(const QString& fileName, bool withDigest,
+                  const FileUser& user = FileUser::ofProcess());
 
 // Whether the place still holds the recorded file with the recorded bytes (as sameAsRecorded).
 bool sameAt(const Place& place, const FileStamp& recorded);

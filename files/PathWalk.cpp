@@ -8,13 +8,20 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <pwd.h>
+#include <set>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace platform::detail {
+
+std::function<void()> linkJudged;
 
 void Descriptor::reset()
 {
@@ -87,16 +94,19 @@ QByteArray parentPath(const QByteArray& path)
     return slash <= 0 ? QByteArray() : path.left(slash);
 }
 
-Place walkFrom(const QByteArray& absoluteName, int& links);
+// judgeFile: whether the entry found is judged by the hard-link rule, not only the links on the
+// way; a link's target is judged where the walk that followed the link ends.
+Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links, bool judgeFile);
 
 // Whether the link's owner could have written what it points to: its target is theirs.
-void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner, int& links)
+void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner, uid_t user,
+               int& links)
 {
-    if (owner == 0 || owner == ::geteuid())
+    if (owner == 0 || owner == user)
         return;
     bool missing = true;
     try {
-        const Place place = walkFrom(target, links);
+        const Place place = walkFrom(target, user, links, false);
         if (place.error == 0 && place.exists) {
             missing = false;
             if (place.st.st_uid == owner)
@@ -110,7 +120,46 @@ void checkLink(const QByteArray& linkPath, const QByteArray& target, uid_t owner
                        missing);
 }
 
-Place walkFrom(const QByteArray& absoluteName, int& links)
+// Device, inode, birth time (an inode number comes again for another file), owner, user.
+using LinkedFile = std::tuple<dev_t, ino_t, qint64, uid_t, uid_t>;
+
+qint64 birthTime(const Place& place)
+{
+    struct statx sx{};
+    if (::statx(place.folder.get(), place.leaf.constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME,
+                &sx) != 0 ||
+        (sx.stx_mask & STATX_BTIME) == 0)
+        return 0;
+    return qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+}
+
+std::mutex agreedMutex;
+std::set<LinkedFile>& agreed()
+{
+    static std::set<LinkedFile> files;
+    return files;
+}
+
+// A hard link needs no right to the file where the system does not protect them
+// (fs.protected_hardlinks=0): the folder's owner may have made this name for a file of anyone's.
+void checkLinkedFile(const Place& place, uid_t user)
+{
+    const struct stat& st = place.st;
+    const uid_t folderOwner = place.folderStat.st_uid;
+    if (!S_ISREG(st.st_mode) || st.st_nlink < 2 || folderOwner == user || st.st_uid == folderOwner)
+        return;
+    const qint64 born = birthTime(place);
+    {
+        const std::lock_guard<std::mutex> lock(agreedMutex);
+        if (agreed().count({st.st_dev, st.st_ino, born, st.st_uid, user}) != 0)
+            return;
+    }
+    throw ELinkedFileRefused(QFile::decodeName(place.path()), ownerName(st.st_uid),
+                             ownerName(folderOwner), qint64(st.st_nlink),
+                             {quint64(st.st_dev), quint64(st.st_ino), born, st.st_uid, user});
+}
+
+Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links, bool judgeFile)
 {
     Place place;
     if (absoluteName.isEmpty()) {
@@ -138,9 +187,7 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
     while (!todo.isEmpty()) {
         const Part part = todo.takeFirst();
         const bool last = todo.isEmpty();
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::fstatat(place.folder.get(), part.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT && last) {
                 place.leaf = part.name;
@@ -165,9 +212,11 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
             }
             const QByteArray linkPath = place.folderPath + '/' + part.name;
             const QByteArray target = joined(place.folderPath, text);
-            checkLink(linkPath, target, st.st_uid, links);
-            if (last && st.st_uid != 0 && st.st_uid != ::geteuid())
+            checkLink(linkPath, target, st.st_uid, user, links);
+            if (last && st.st_uid != 0 && st.st_uid != user)
                 required = Requirement{linkPath, target, st.st_uid};
+            if (linkJudged && st.st_uid != 0 && st.st_uid != user)
+                linkJudged();
             if (text.startsWith('/')) {
                 place.folder = openRoot();
                 place.folderPath.clear();
@@ -208,22 +257,28 @@ Place walkFrom(const QByteArray& absoluteName, int& links)
         return place;
     }
     place.remote = isRemoteFileSystem(place.folder.get());
+    if (judgeFile && place.exists)
+        checkLinkedFile(place, user);
     return place;
 }
 
 } // namespace
 
-Place walk(const QByteArray& absoluteName)
+Place walk(const QByteArray& absoluteName, uid_t user)
 {
     int links = 0;
-    return walkFrom(absoluteName, links);
+    return walkFrom(absoluteName, user, links, true);
+}
+
+void agreeToLinkedFile(dev_t device, ino_t inode, qint64 born, uid_t owner, uid_t user)
+{
+    const std::lock_guard<std::mutex> lock(agreedMutex);
+    agreed().insert({device, inode, born, owner, user});
 }
 
 bool isRemoteFileSystem(int fd)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     if (::fstatfs(fd, &fs) != 0)
         return false;
     switch (static_cast<unsigned long>(fs.f_type)) {
@@ -251,9 +306,7 @@ int statEntry(const Place& place, struct stat& st)
         return ::fstatat(place.folder.get(), place.leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
                    ? 0
                    : errno;
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     if (::statx(place.folder.get(), place.leaf.constData(),
                 AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
         return errno;
@@ -291,9 +344,7 @@ int openEntry(const Place& place, int flags, bool* stale)
         return fd;
     // A direct read that comes up short of the size the kernel still believes goes on from the
     // cached pages: those go first, and the size is asked for again where the server tells.
-    struct statx sx
-    {
-    };
+    struct statx sx{};
     ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &sx);
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     return fd;

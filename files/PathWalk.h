@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 // Inside the file layer only: how a name becomes the folder and the entry that every read, write
 // and stamp then works on by descriptor, so that the file checked is the file used.
@@ -55,23 +58,36 @@ struct Place
     QByteArray linkText;
     int error = 0;       // errno where the walk could not go on (ENOENT: a folder is missing)
     bool exists = false; // the entry is there; st describes it (not followed)
-    struct stat st
-    {
-    };
-    struct stat folderStat
-    {
-    };
+    struct stat st{};
+    struct stat folderStat{};
     // The folder's file system keeps attributes that may be stale or partial (FUSE, NFS, SMB).
     bool remote = false;
 
     QByteArray path() const { return folderPath + '/' + leaf; }
 };
 
-// Walks an absolute name part by part, each by descriptor without following links itself. A
-// symbolic link is followed only when it belongs to root or to the program's own user, or when
-// its target exists and belongs to the link's owner; any other throws ELinkRefused. A dangling
-// link that is followed leads to the entry a write creates.
-Place walk(const QByteArray& absoluteName);
+// Walks an absolute name part by part, each by descriptor without following links itself, and
+// judges what it meets for `user`, the one the read or write is for. A symbolic link is followed
+// only when it belongs to root or to that user, or when its target exists and belongs to the
+// link's owner; any other throws ELinkRefused. A dangling link that is followed leads to the
+// entry a write creates. A file with more than one hard link, in a folder of another user, whose
+// owner is not the folder's, throws ELinkedFileRefused unless the user agreed to that file: the
+// folder's owner may have linked it there from anywhere, root's own files included.
+Place walk(const QByteArray& absoluteName, uid_t user);
+inline Place walk(const QByteArray& absoluteName)
+{
+    return walk(absoluteName, ::geteuid());
+}
+
+// Called each time the walk has judged a link of another user by its target and goes on along
+// the link's text: the moment where that user may swap the entry behind it, which the walk's last
+// look at the entry's owner catches. Empty in the program; a test makes the swap here.
+extern std::function<void()> linkJudged;
+
+// The user's yes to one file of several hard links, kept while the program runs: the same file
+// (device, inode and birth time, 0 where the system keeps none) with the same owner is then read
+// and written for that user.
+void agreeToLinkedFile(dev_t device, ino_t inode, qint64 born, uid_t owner, uid_t user);
 
 // The entry's status afresh: on a remote file system past the attribute cache where the system
 // can. Returns errno, 0 when st is filled.

@@ -1,11 +1,20 @@
-// The access file editor's load and save on any bytes.
+// The access file editor's load and save on any bytes, the way the editor takes them: the session
+// reads the file, its pieces are made into the memo's paragraphs, and a save reads the memo out.
+#include "AccessSession.h"
 #include "AccessText.h"
 #include "FuzzCheck.h"
+#include "TFlatMemo.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
-
-using namespace pfw::access;
+#include <cstdlib>
 
 namespace {
 
@@ -45,6 +54,72 @@ qsizetype breakCount(QByteArrayView bytes)
     return count;
 }
 
+// The memo lives in a widget, so the program needs an application, offscreen, for its run.
+struct Editor
+{
+    Editor()
+    {
+        if (!folder.isValid())
+            std::abort();
+    }
+
+    // Before the application, which reads it.
+    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[16] = "fuzz_access";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral(".htaccess"));
+    platform::TFlatMemo memo;
+};
+
+Editor& editor()
+{
+    static Editor instance;
+    return instance;
+}
+
+void write(const QString& fileName, QByteArrayView bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+}
+
+// The editor's open of these bytes; returns the memo's text.
+QString opened(QByteArrayView bytes)
+{
+    Editor& e = editor();
+    write(e.file, bytes);
+    htaccess::AccessSession session;
+    platform::TFlatMemo::Builder builder;
+    platform::TFlatMemo::Paragraphs paragraphs(
+        [&builder](QString&& piece) { builder.insert(piece); });
+    session.load(e.file, [&paragraphs](QByteArrayView shown, qint64, qint64) {
+        paragraphs.appendAnsi(shown);
+    });
+    paragraphs.finish();
+    e.memo.takeText(builder.finish(e.memo.thread()));
+    // Read as Windows-1252, which every byte is, the memo saves in it.
+    e.memo.setEncoding(platform::text::Encoding::Windows1252);
+    return e.memo.Text();
+}
+
+// What the editor's save writes of the memo as it stands.
+QByteArray saved()
+{
+    platform::TFlatMemo::ByteReader reader(editor().memo);
+    QByteArray bytes;
+    char piece[4096];
+    for (qsizetype count = sizeof piece; count == qsizetype(sizeof piece);) {
+        count = reader.read(piece, sizeof piece);
+        bytes.append(piece, count);
+    }
+    return bytes;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,15 +128,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype nul = input.indexOf('\0');
     const QByteArrayView beforeNul = nul < 0 ? input : input.first(nul);
 
-    const QString memo = memoTextFromFile(input);
-    const QByteArray saved = fileBytesFromMemo(memo);
-    FUZZ_CHECK(!saved.contains('\0'), "no NUL is saved");
-    FUZZ_CHECK(breaksAreAllCrLf(saved), "no bare CR or LF is left");
-    FUZZ_CHECK(withoutBreaks(saved) == withoutBreaks(beforeNul),
+    const QString memo = opened(input);
+    const QByteArray save = saved();
+    FUZZ_CHECK(!save.contains('\0'), "no NUL is saved");
+    FUZZ_CHECK(breaksAreAllCrLf(save), "no bare CR or LF is left");
+    FUZZ_CHECK(withoutBreaks(save) == withoutBreaks(beforeNul),
                "every byte before the first NUL other than a break is kept, in order");
-    FUZZ_CHECK(breakCount(saved) == breakCount(beforeNul), "each break of the file stays one");
+    FUZZ_CHECK(breakCount(save) == breakCount(beforeNul), "each break of the file stays one");
 
-    FUZZ_CHECK(memoTextFromFile(saved) == memo, "loading what was saved gives the same text");
-    FUZZ_CHECK(fileBytesFromMemo(memoTextFromFile(saved)) == saved, "a second save is the same");
+    // The paragraphs take a file in whatever pieces it is read: split anywhere, a CR LF among.
+    {
+        const QByteArrayView shown = htaccess::memoPartOfFile(input);
+        const qsizetype split = shown.isEmpty() ? 0 : qsizetype(data[0]) % (shown.size() + 1);
+        platform::TFlatMemo::Builder builder;
+        builder.appendAnsi(shown.first(split));
+        builder.appendAnsi(shown.sliced(split));
+        editor().memo.takeText(builder.finish(editor().memo.thread()));
+        FUZZ_CHECK(editor().memo.Text() == memo, "the text does not depend on the pieces");
+    }
+
+    FUZZ_CHECK(opened(save) == memo, "loading what was saved gives the same text");
+    FUZZ_CHECK(saved() == save, "a second save is the same");
     return 0;
 }

@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string password =
         size == 0 ? std::string() : std::string(bytes + 1 + saltLength, size - 1 - saltLength);
 
-    const std::string hash = CryptHash(password, salt);
+    // One context for the run, as a caller keeps it: a salt it still holds from an earlier input
+    // must hash alike.
+    static CryptData context;
+    const std::string hash = CryptHash(password, salt, context);
     FUZZ_CHECK(hash.size() == 13, "13 characters");
     for (std::size_t i = 2; i < hash.size(); ++i)
         FUZZ_CHECK(inAlphabet(hash[i]), "characters 3 to 13 from the crypt alphabet");
@@ -53,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(hash[1] == second, "the second character is the salt's, or its first again");
     }
 
-    FUZZ_CHECK(CryptHash(withFiller(password, '\x55'), withFiller(salt, 'A')) == hash &&
-                   CryptHash(withFiller(password, '\xAA'), withFiller(salt, 'z')) == hash,
+    FUZZ_CHECK(CryptHash(withFiller(password, '\x55'), withFiller(salt, 'A'), context) == hash &&
+                   CryptHash(withFiller(password, '\xAA'), withFiller(salt, 'z'), context) == hash,
                "nothing beyond the password's or the salt's end counts");
 
     // libcrypt itself where it takes the input as it is: at most 8 password bytes without NUL and

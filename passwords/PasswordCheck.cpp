@@ -2,6 +2,7 @@
 
 #include "Salt.h"
 #include "UDESCryp.h"
+#include "Wipe.h"
 
 #include <apr_md5.h>
 #include <crypt.h>
@@ -54,16 +55,19 @@ HashFormat hashFormat(QByteArrayView hash)
 
 CheckResult checkPassword(QByteArrayView password, QByteArrayView hash)
 {
-    const std::string pass(password.data(), password.size());
+    std::string pass(password.data(), password.size());
+    const WipeOnExit wipePass(pass);
     const std::string stored(hash.data(), hash.size());
     switch (hashFormat(hash)) {
     case HashFormat::None:
         return CheckResult::NoHash;
     case HashFormat::Unknown:
         return CheckResult::Unsupported;
-    case HashFormat::Des:
-        return CryptHash(pass, stored.substr(0, 2)) == stored ? CheckResult::Match
-                                                              : CheckResult::Mismatch;
+    case HashFormat::Des: {
+        CryptData data;
+        return CryptHash(pass, stored.substr(0, 2), data) == stored ? CheckResult::Match
+                                                                    : CheckResult::Mismatch;
+    }
     default:
         // apr-util's own check, the one Apache's authn_file calls.
         return apr_password_validate(pass.c_str(), stored.c_str()) == APR_SUCCESS

@@ -3,13 +3,56 @@
 #include "Exceptions.h"
 #include "PasswordList.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace passwords {
 
 void PasswordFile::load(const QString& fileName, PasswordList& list)
 {
-    QByteArray bytes = m_record.load(fileName);
+    // Most reloads bring back the list's own text (our last write): compared piece by piece as
+    // it is read, the file is never whole in memory beside the list. Only from the first piece
+    // that differs on are its bytes kept, after the part of the list's text it began with.
+    const QByteArray own = list.text();
+    if (own.isEmpty()) {
+        take(fileName, list, m_record.load(fileName));
+        return;
+    }
+    QByteArray bytes;
+    qint64 matched = 0;
+    bool differs = false;
+    m_record.load(fileName, -1, [&](QByteArrayView piece, qint64, qint64 size) {
+        try {
+            if (!differs) {
+                if (QByteArrayView(own).sliced(qsizetype(matched)).startsWith(piece)) {
+                    matched += piece.size();
+                    return;
+                }
+                differs = true;
+                bytes.reserve(qsizetype(std::max(size, matched + piece.size())));
+                bytes.append(QByteArrayView(own).first(qsizetype(matched)));
+            }
+            bytes.append(piece);
+        } catch (const std::bad_alloc&) {
+            throw platform::EOutOfMemory();
+        }
+    });
+    if (!differs)
+        bytes = matched == own.size() ? own : own.first(qsizetype(matched));
+    take(fileName, list, std::move(bytes));
+}
+
+void PasswordFile::load(const QString& fileName, PasswordList& list,
+                        const platform::FileRecord::Status& seen)
+{
+    take(fileName, list, m_record.load(fileName, seen));
+}
+
+void PasswordFile::take(const QString& fileName, PasswordList& list, QByteArray bytes)
+{
     try {
         list.setText(std::move(bytes));
     } catch (const platform::Exception& failure) {
@@ -19,11 +62,6 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
         m_record.loadFailed(fileName, platform::EOutOfMemory().message());
         throw;
     }
-}
-
-void PasswordFile::save(const QString& fileName, const PasswordList& list, const Status& agreed)
-{
-    m_record.write(fileName, list.text(), agreed);
 }
 
 } // namespace passwords

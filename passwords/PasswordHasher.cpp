@@ -6,6 +6,9 @@
 #include "PasswordList.h"
 #include "Wipe.h"
 
+#include <cstddef>
+#include <initializer_list>
+
 namespace passwords {
 
 namespace {

@@ -52,8 +52,9 @@ int bcryptCost(HashMethod method);
 // Overwrites a password's bytes where no other QByteArray shares them, before they are let go.
 void wipeOwnedBytes(QByteArray& bytes);
 
-// The window's hasher. One hash at a time: the DES engine behind it is not re-entrant. It may run
-// on a thread other than its own, as long as no other hash runs meanwhile.
+// The window's hasher. One hash at a time: its DES method hashes in a context of its own, which
+// serves one hash at a time. It may run on a thread other than its own; another hasher, or a
+// password check, may hash meanwhile.
 class Hasher : public QObject
 {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ranges>
+#include <utility>
 
 namespace passwords {
 
@@ -44,6 +45,11 @@ int PasswordList::add(QByteArrayView line)
     QByteArray entry;
     entry.reserve(line.size() + 2);
     entry.append(line).append("\r\n");
+    // An insert that must grow the buffer copies it into a new one, holding both for a moment;
+    // grown first by reserve(), it is reallocated, which moves a large block's pages rather than
+    // copying them. A little room at a time, as for the index.
+    if (m_bytes.size() + entry.size() > m_bytes.capacity())
+        m_bytes.reserve(m_bytes.size() + std::max(entry.size(), m_bytes.size() / 32));
     m_bytes.insert(offset, entry);
     shiftFrom(row, entry.size());
     beginInsertRows({}, int(row), int(row));

@@ -6,20 +6,36 @@ namespace passwords {
 
 using platform::WriteOutcome;
 
+void PasswordSession::load(const QString& fileName)
+{
+    const bool asWritten =
+        !m_addedTo.isEmpty() && platform::FileRecord::pinned(fileName) == m_addedTo;
+    m_addedTo.clear();
+    if (!asWritten)
+        m_file.load(fileName, m_list);
+}
+
 PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
                                     PasswordAsker& asker,
                                     const std::optional<QByteArray>& windows1252Name)
 {
-    return write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
+    m_addedTo.clear();
+    const PasswordResult result =
+        write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
+    if (result.outcome == WriteOutcome::Written && m_file.record().remote(fileName))
+        m_addedTo = platform::FileRecord::pinned(fileName);
+    return result;
 }
 
 PasswordResult PasswordSession::remove(const QString& fileName, int index, PasswordAsker& asker)
 {
+    m_addedTo.clear();
     return write(fileName, {.removedLine = m_list.line(index)}, index, asker);
 }
 
 PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& asker)
 {
+    m_addedTo.clear();
     const WriteOutcome outcome =
         platform::askedWrite(m_file.record(), fileName, asker,
                              {.content = [this] { return platform::ownedBytes(m_list.text()); }});
@@ -35,8 +51,8 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         // The file as it is now, with the other side's work, takes the list's place; the edit
         // names its lines by their bytes, so it applies there too.
         .reload =
-            [&] {
-                m_file.load(fileName, m_list);
+            [&](const platform::FileRecord::Status& seen) {
+                m_file.load(fileName, m_list, seen);
                 // The shown index means nothing in the file as it is now.
                 shownAt = -1;
             },

@@ -42,7 +42,10 @@ public:
     const PasswordList& list() const { return m_list; }
 
     // Replaces the list by the file's lines; throws the file layer's exception when it cannot.
-    void load(const QString& fileName) { m_file.load(fileName, m_list); }
+    // Right after an add written to a file on a remote file system the list is that file as
+    // written: read back over the network it would bring the same bytes, and a change made since
+    // is found by the next command's look before it writes.
+    void load(const QString& fileName);
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_file.record(); }
 
@@ -63,6 +66,7 @@ private:
 
     PasswordList m_list;
     PasswordFile m_file;
+    QString m_addedTo; // the remote file the last command was an add written to
 };
 
 } // namespace passwords

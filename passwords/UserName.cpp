@@ -52,8 +52,8 @@ std::optional<QString> entryProblem(QByteArrayView name, QByteArrayView hash)
     if (name.size() <= longest)
         return std::nullopt;
     return QCoreApplication::translate(
-               "passwords", "Mit diesem Passwort darf ein Benutzername höchstens %1 Bytes lang "
-                            "sein: htpasswd liest keine längere Zeile.")
+               "passwords", "Mit diesem Passwort darf der Benutzername höchstens %1 Bytes lang "
+                            "sein, denn längere Zeilen liest htpasswd nicht.")
         .arg(longest);
 }
 

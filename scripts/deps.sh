@@ -1,21 +1,26 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/deps.sh run|package|test
+# Usage: scripts/deps.sh run|package|test|ci
 set -eu
 
 run_packages="g++ cmake ninja-build qt6-base-dev qt6-tools-dev qt6-l10n-tools libicu-dev qt6-translations-l10n
-  libaprutil1-dev libapr1-dev libcrypt-dev pkgconf"
+  libaprutil1-dev libapr1-dev libcrypt-dev libssl-dev pkgconf"
 # dpkg-shlibdeps (dpkg-dev) reads the libraries' dependencies for the package; it calls file.
 package_packages="$run_packages dpkg-dev file"
-test_packages="$package_packages libgtest-dev libssl-dev libbenchmark-dev
-  apache2 apache2-utils desktop-file-utils appstream lintian clang-format clang-tidy
-  libfuse3-dev fuse3 weston qt6-wayland"
+# clang-format and clang-tidy by version: Debian 12 and 13 both have 19, and another version lays
+# out and finds otherwise.
+test_packages="$package_packages libgtest-dev libbenchmark-dev
+  apache2 apache2-utils desktop-file-utils appstream lintian clang-format-19 clang-tidy-19
+  libfuse3-dev fuse3 sshfs openssh-server weston qt6-wayland"
+# CI also builds and tests in a Debian 13 chroot of its own.
+ci_packages="$test_packages debootstrap"
 
 case "${1:-}" in
   run) wanted=$run_packages ;;
   package) wanted=$package_packages ;;
   test) wanted=$test_packages ;;
-  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
+  ci) wanted=$ci_packages ;;
+  *) echo "usage: $0 run|package|test|ci" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -46,16 +47,48 @@ EInOutError::EInOutError(int errorCode)
     : Exception(inOutErrorText(errorCode)), m_errorCode(errorCode)
 {}
 
+namespace {
+
+QString helperFailureText(EHelperFailed::Reason reason, const QString& fileName,
+                          const QString& detail)
+{
+    switch (reason) {
+    case EHelperFailed::Reason::Cancelled:
+        return QCoreApplication::translate("platform",
+                                           "Die Anmeldung als Administrator wurde abgebrochen. "
+                                           "Datei %1 bleibt unverändert")
+            .arg(fileName);
+    case EHelperFailed::Reason::NotGranted:
+        return QCoreApplication::translate(
+                   "platform",
+                   "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog "
+                   "(polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. "
+                   "Datei %1 bleibt unverändert")
+            .arg(fileName);
+    case EHelperFailed::Reason::Refused:
+        break;
+    }
+    return QCoreApplication::translate("platform", "Datei %1 blieb auch mit Administratorrechten "
+                                                   "unverändert: %2")
+        .arg(fileName, detail);
+}
+
+} // namespace
+
+EHelperFailed::EHelperFailed(Reason reason, const QString& fileName, const QString& detail)
+    : Exception(helperFailureText(reason, fileName, detail)), m_reason(reason)
+{}
+
 EFileChanged::EFileChanged(const QString& fileName)
     : Exception(QCoreApplication::translate(
-                    "platform", "Datei %1 wurde inzwischen außerhalb des Programms geändert")
+                    "platform", "Datei %1 wurde inzwischen von einem anderen Programm geändert")
                     .arg(fileName))
 {}
 
 ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QString& target,
                            bool targetMissing)
-    : Exception(QCoreApplication::translate("platform",
-                                            "Verweis %1 von %2 auf %3 wird nicht verfolgt: %4")
+    : Exception(QCoreApplication::translate(
+                    "platform", "Der Verweis %1 auf %3 gehört %2 und wird nicht verfolgt: %4")
                     .arg(link, owner, target,
                          targetMissing
                              ? QCoreApplication::translate("platform", "Das Ziel gibt es nicht")
@@ -64,6 +97,19 @@ ELinkRefused::ELinkRefused(const QString& link, const QString& owner, const QStr
 {}
 
 ELinkRefused::ELinkRefused(const QString& message) : Exception(message) {}
+
+ELinkedFileRefused::ELinkedFileRefused(const QString& fileName, const QString& owner,
+                                       const QString& folderOwner, qint64 links, Identity identity)
+    : ELinkRefused(QCoreApplication::translate("platform",
+                                               "Datei %1 wird weder gelesen noch geschrieben: Sie "
+                                               "hat %2 harte Links und gehört %3, ihr Ordner "
+                                               "aber %4")
+                       .arg(fileName)
+                       .arg(links)
+                       .arg(owner, folderOwner)),
+      m_fileName(fileName), m_owner(owner), m_folderOwner(folderOwner), m_links(links),
+      m_identity(identity)
+{}
 
 EFileUnreachable::EFileUnreachable(const QString& fileName, int errorCode)
     : EFileUnreachable(fileName, systemReason(errorCode), errorCode)
@@ -79,9 +125,27 @@ EFileUnreachable EFileUnreachable::movedFolder(const QString& fileName)
 {
     return {fileName,
             QCoreApplication::translate(
-                "platform", "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"),
+                "platform", "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"),
             EXDEV};
 }
+
+EFileUnreachable EFileUnreachable::startFolderGone(const QString& fileName)
+{
+    return {fileName,
+            QCoreApplication::translate("platform",
+                                        "Der Ordner, in dem das Programm gestartet wurde, besteht "
+                                        "nicht mehr. Wählen Sie zuerst eine Datei in einem "
+                                        "bestehenden Ordner"),
+            ENOENT};
+}
+
+ENoCopyPossible::ENoCopyPossible(const QString& fileName)
+    : Exception(QCoreApplication::translate(
+                    "platform",
+                    "Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des "
+                    "Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen")
+                    .arg(fileName))
+{}
 
 QString systemReason(int errorCode)
 {

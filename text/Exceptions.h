@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <exception>
 
@@ -85,6 +86,39 @@ public:
     explicit ELinkRefused(const QString& message);
 };
 
+// A file of several hard links in a folder of another user than the program's, whose owner is not
+// the folder's: that user may have linked any file of anyone's there. Nothing of it was read or
+// written; the user's yes to it (agreeToLinkedFile()) lets it be.
+class ELinkedFileRefused : public ELinkRefused
+{
+public:
+    // Which file, and for whom it was judged.
+    struct Identity
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 born = 0;
+        uint owner = 0;
+        uint user = 0;
+    };
+
+    ELinkedFileRefused(const QString& fileName, const QString& owner, const QString& folderOwner,
+                       qint64 links, Identity identity);
+
+    const QString& fileName() const noexcept { return m_fileName; }
+    const QString& owner() const noexcept { return m_owner; }
+    const QString& folderOwner() const noexcept { return m_folderOwner; }
+    qint64 links() const noexcept { return m_links; }
+    const Identity& identity() const noexcept { return m_identity; }
+
+private:
+    QString m_fileName;
+    QString m_owner;
+    QString m_folderOwner;
+    qint64 m_links;
+    Identity m_identity;
+};
+
 // A file that cannot be examined for another reason than not being there: a lost connection, a
 // failing device, or its folder on another device than when it was loaded (a mount gone). It is
 // neither read nor created anew.
@@ -95,12 +129,38 @@ public:
     EFileUnreachable(const QString& fileName, int errorCode);
     // The folder now lies on another device than when the file was loaded or last written.
     static EFileUnreachable movedFolder(const QString& fileName);
+    // A relative name, while the folder the program was started in is gone and no other was
+    // picked: it would resolve against whatever stands in for that folder.
+    static EFileUnreachable startFolderGone(const QString& fileName);
 
     int errorCode() const noexcept { return m_errorCode; }
 
 private:
     EFileUnreachable(const QString& fileName, const QString& reason, int errorCode);
     int m_errorCode;
+};
+
+// A file on a mounted folder is written in place only with a complete copy of the new content
+// elsewhere, and none could be made: neither beside it nor in the user's own folder.
+class ENoCopyPossible : public Exception
+{
+public:
+    explicit ENoCopyPossible(const QString& fileName);
+};
+
+// The administrator's helper read or wrote nothing: the password prompt was cancelled, the rights
+// were not granted (no prompt could be shown, the policy says no, pkexec is missing), or the
+// helper refused or failed, for the reason it gave.
+class EHelperFailed : public Exception
+{
+public:
+    enum class Reason { Cancelled, NotGranted, Refused };
+    EHelperFailed(Reason reason, const QString& fileName, const QString& detail = {});
+
+    Reason reason() const noexcept { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 // The system's reason for an errno value in German, for messages that name it.

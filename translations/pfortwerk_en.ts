@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>HTPASSWD Datei öffnen</source>
-        <translation>Open HTPASSWD file</translation>
+        <translation>Open a password file</translation>
     </message>
     <message>
         <source>&amp;Öffnen</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Daten in HTPASSWD speichern</source>
-        <translation>Save data to HTPASSWD</translation>
+        <translation>Save the list to the password file</translation>
     </message>
     <message>
         <source>&amp;Speichern</source>
@@ -57,15 +57,15 @@
     </message>
     <message>
         <source>Aktualisieren</source>
-        <translation>Reload</translation>
+        <translation>Reload the password file</translation>
     </message>
     <message>
         <source>&amp;Refresh</source>
-        <translation>&amp;Refresh</translation>
+        <translation>&amp;Reload</translation>
     </message>
     <message>
         <source>Datei &quot;.htaccess&quot; bearbeiten</source>
-        <translation>Edit the file &quot;.htaccess&quot;</translation>
+        <translation>Edit .htaccess</translation>
     </message>
     <message>
         <source>hta&amp;ccess &gt;&gt;</source>
@@ -73,11 +73,11 @@
     </message>
     <message>
         <source>Text der Datei .htaccess</source>
-        <translation>Text of the file .htaccess</translation>
+        <translation>Contents of .htaccess</translation>
     </message>
     <message>
         <source>htaccess öffnen</source>
-        <translation>Open htaccess</translation>
+        <translation>Open an .htaccess file</translation>
     </message>
     <message>
         <source>Öffn&amp;en</source>
@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Einträge der Passwortdatei</source>
-        <translation>Entries of the password file</translation>
+        <translation>Password file entries</translation>
     </message>
     <message>
         <source>Benutzername:</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>Übernehmen</source>
-        <translation>Apply</translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>Abbrechen</source>
@@ -128,16 +128,32 @@
         <translation>&amp;Method:</translation>
     </message>
     <message>
-        <source>bcrypt, Kosten 10</source>
-        <translation>bcrypt, cost 10</translation>
-    </message>
-    <message>
-        <source>bcrypt, Kosten 12</source>
-        <translation>bcrypt, cost 12</translation>
-    </message>
-    <message>
         <source>SHA-512</source>
         <translation>SHA-512</translation>
+    </message>
+    <message>
+        <source>Passwortdatei öffnen</source>
+        <translation>Open password file</translation>
+    </message>
+    <message>
+        <source>Passwortdatei speichern</source>
+        <translation>Save password file</translation>
+    </message>
+    <message>
+        <source>.htaccess öffnen</source>
+        <translation>Open .htaccess</translation>
+    </message>
+    <message>
+        <source>.htaccess speichern</source>
+        <translation>Save .htaccess</translation>
+    </message>
+    <message>
+        <source>bcrypt (Faktor 10)</source>
+        <translation>bcrypt (cost 10)</translation>
+    </message>
+    <message>
+        <source>bcrypt (Faktor 12)</source>
+        <translation>bcrypt (cost 12)</translation>
     </message>
     <message>
         <source>Nur die ersten 8 Bytes zählen (ä = 2 Bytes).</source>
@@ -190,16 +206,12 @@
 <context>
     <name>access</name>
     <message>
-        <source> ist zu lang: Apache liest keine Zeile der .htaccess mit mehr als %1 Zeichen.</source>
-        <translation> is too long: Apache reads no line of the .htaccess longer than %1 characters.</translation>
+        <source>Der Name des geschützten Bereiches ist zu lang: Apache liest keine Zeile der .htaccess mit mehr als %1 Zeichen.</source>
+        <translation>The name of the protected area is too long: Apache does not read .htaccess lines longer than %1 characters.</translation>
     </message>
     <message>
-        <source>Der Name des geschützten Bereiches</source>
-        <translation>The name of the protected area</translation>
-    </message>
-    <message>
-        <source>Der Pfad zur Passwortdatei</source>
-        <translation>The path to the password file</translation>
+        <source>Der Pfad zur Passwortdatei ist zu lang: Apache liest keine Zeile der .htaccess mit mehr als %1 Zeichen.</source>
+        <translation>The path to the password file is too long: Apache does not read .htaccess lines longer than %1 characters.</translation>
     </message>
 </context>
 <context>
@@ -214,19 +226,19 @@
     </message>
     <message>
         <source>htpasswd öffnen</source>
-        <translation>Open htpasswd</translation>
+        <translation>Open .htpasswd</translation>
     </message>
     <message>
         <source>htpasswd Dateien|.htpasswd*</source>
-        <translation>htpasswd files|.htpasswd*</translation>
+        <translation>Password files|.htpasswd*</translation>
     </message>
     <message>
         <source>htaccess öffnen</source>
-        <translation>Open htaccess</translation>
+        <translation>Open .htaccess</translation>
     </message>
     <message>
         <source>htaccess Dateien|.htaccess</source>
-        <translation>htaccess files|.htaccess</translation>
+        <translation>.htaccess files|.htaccess</translation>
     </message>
     <message numerus="yes">
         <source>%n  Benutzer</source>
@@ -237,11 +249,11 @@
     </message>
     <message>
         <source>%1 nicht gefunden</source>
-        <translation>%1 not found</translation>
+        <translation>Could not load the file %1.</translation>
     </message>
     <message>
         <source>Eingabe konnte nicht gespeichert werden!</source>
-        <translation>The input could not be saved!</translation>
+        <translation>Could not save the file.</translation>
     </message>
     <message>
         <source>Es muss erst eine Passwortdatei geöffnet / angelegt werden.</source>
@@ -253,7 +265,7 @@
     </message>
     <message>
         <source>Bitte markieren Sie einen Eintrag!</source>
-        <translation>Please select an entry!</translation>
+        <translation>Please select an entry.</translation>
     </message>
     <message>
         <source>Zwischenablage leer</source>
@@ -262,8 +274,8 @@
     <message>
         <source>Die Datei %1 wurde bearbeitet!
 <byte value="xd"/>Möchten Sie die Änderung speichern?</source>
-        <translation>The file %1 has been edited!
-<byte value="xd"/>Do you want to save the change?</translation>
+        <translation>The file %1 has unsaved changes.
+<byte value="xd"/>Do you want to save them?</translation>
     </message>
     <message>
         <source>Den Benutzer &quot;%1&quot; gibt es schon.
@@ -273,65 +285,37 @@ Do you want to replace their password?</translation>
     </message>
     <message>
         <source>Die Datei %1 wurde inzwischen von einem anderen Programm geändert.</source>
-        <translation>The file %1 has been changed by another program meanwhile.</translation>
-    </message>
-    <message>
-        <source>Unter dem Namen %1 steht inzwischen eine andere Datei, ein Verweis auf %2.</source>
-        <translation>The name %1 now stands for another file, a link to %2.</translation>
-    </message>
-    <message>
-        <source>Unter dem Namen %1 steht inzwischen eine andere Datei.</source>
-        <translation>The name %1 now stands for another file.</translation>
+        <translation>The file %1 has been changed by another program.</translation>
     </message>
     <message>
         <source>Die Datei %1 wurde inzwischen gelöscht.</source>
-        <translation>The file %1 has been deleted meanwhile.</translation>
-    </message>
-    <message>
-        <source>Unter dem Namen %1 steht inzwischen eine Datei, die es vorher nicht gab.</source>
-        <translation>The name %1 now stands for a file that did not exist before.</translation>
+        <translation>The file %1 has been deleted.</translation>
     </message>
     <message>
         <source>Die Datei %1 wurde nicht geladen.</source>
         <translation>The file %1 has not been loaded.</translation>
     </message>
     <message>
-        <source>Möchten Sie den neuen Eintrag &quot;%1&quot; in die Datei übernehmen, so wie sie jetzt ist?</source>
-        <translation>Do you want to add the new entry &quot;%1&quot; to the file as it is now?</translation>
-    </message>
-    <message>
-        <source>Möchten Sie den Eintrag &quot;%1&quot; aus der Datei löschen, so wie sie jetzt ist?</source>
-        <translation>Do you want to delete the entry &quot;%1&quot; from the file as it is now?</translation>
-    </message>
-    <message>
         <source>Möchten Sie sie mit der angezeigten Liste und dieser Änderung neu anlegen?</source>
-        <translation>Do you want to create it again with the list shown and this change?</translation>
+        <translation>Do you want to recreate it from the list shown, including this change?</translation>
     </message>
     <message>
         <source>Möchten Sie sie mit der angezeigten Liste neu anlegen?</source>
-        <translation>Do you want to create it again with the list shown?</translation>
-    </message>
-    <message>
-        <source>Möchten Sie sie mit der angezeigten Liste überschreiben und verwerfen, was jetzt darin steht?</source>
-        <translation>Do you want to overwrite it with the list shown and discard what it holds now?</translation>
+        <translation>Do you want to recreate it from the list shown?</translation>
     </message>
     <message>
         <source>Möchten Sie sie mit diesem Text neu anlegen?</source>
-        <translation>Do you want to create it again with this text?</translation>
-    </message>
-    <message>
-        <source>Möchten Sie sie mit diesem Text überschreiben und verwerfen, was jetzt darin steht?</source>
-        <translation>Do you want to overwrite it with this text and discard what it holds now?</translation>
+        <translation>Do you want to recreate it with this text?</translation>
     </message>
     <message>
         <source>Die Datei %1 enthält ein NUL-Byte. Was dahinter steht, wurde nicht angezeigt und fehlt nach dem Speichern.
 Möchten Sie die Datei trotzdem speichern?</source>
-        <translation>The file %1 contains a NUL byte. What follows it was not shown and is missing after saving.
+        <translation>The file %1 contains a NUL byte. Nothing after it was shown, and saving will remove it.
 Do you want to save the file anyway?</translation>
     </message>
     <message>
         <source>Die Datei %1 wird nicht überschrieben, weil sie nicht geladen werden konnte (%2).</source>
-        <translation>The file %1 is not overwritten because it could not be loaded (%2).</translation>
+        <translation>The file %1 will not be overwritten because it could not be loaded (%2).</translation>
     </message>
     <message>
         <source>keine gewöhnliche Datei</source>
@@ -343,49 +327,73 @@ Do you want to save the file anyway?</translation>
     </message>
     <message>
         <source>Für &quot;%1&quot; ist kein Passwort eingetragen. Kein Server lässt diesen Benutzer ein.</source>
-        <translation>No password is set for &quot;%1&quot;. No server lets this user in.</translation>
+        <translation>&quot;%1&quot; has no password. No server will let this user in.</translation>
     </message>
     <message>
         <source>Das Format des Eintrags für &quot;%1&quot; wird nicht unterstützt. Das Passwort kann nicht geprüft werden.</source>
-        <translation>The format of the entry for &quot;%1&quot; is not supported. The password cannot be checked.</translation>
+        <translation>The entry for &quot;%1&quot; has an unsupported format, so its password cannot be checked.</translation>
     </message>
     <message>
         <source>Passwort für &quot;%1&quot;:</source>
         <translation>Password for &quot;%1&quot;:</translation>
     </message>
     <message>
-        <source>Das Passwort passt zu &quot;%1&quot;.</source>
-        <translation>The password matches &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Das Passwort passt nicht zu &quot;%1&quot;.</source>
-        <translation>The password does not match &quot;%1&quot;.</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 wurde inzwischen außerhalb des Programms geändert.
-Es wurde nichts gespeichert.</source>
-        <translation>The file %1 has been changed outside the program meanwhile.
-Nothing was saved.</translation>
-    </message>
-    <message>
-        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang sein.</source>
-        <translation>With this method a password may be at most %1 characters long.</translation>
-    </message>
-    <message>
         <source>Ein Passwort darf kein NUL-Zeichen enthalten.</source>
-        <translation>A password must not contain a NUL character.</translation>
+        <translation>A password cannot contain a NUL character.</translation>
     </message>
     <message>
         <source>Das System liefert keine Zufallszahlen für das Salt. Der Eintrag wurde nicht gespeichert.</source>
-        <translation>The system provides no random numbers for the salt. The entry was not saved.</translation>
+        <translation>The system could not supply random numbers for the salt. The entry was not saved.</translation>
     </message>
     <message>
         <source>Der Hash des Passworts konnte nicht berechnet werden. Der Eintrag wurde nicht gespeichert.</source>
-        <translation>The hash of the password could not be computed. The entry was not saved.</translation>
+        <translation>Could not compute the password hash. The entry was not saved.</translation>
     </message>
     <message>
-        <source>Die Datei %1 liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen: ein Speichern kann sie dann überschreiben.</source>
-        <translation>The file %1 is on a drive whose cache cannot be bypassed. Changes other programs make to it may show here only later: a save may then overwrite them.</translation>
+        <source>Die Datei %1 wurde inzwischen durch einen Verweis auf %2 ersetzt.</source>
+        <translation>The file %1 has been replaced by a symbolic link to %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde inzwischen durch eine andere ersetzt.</source>
+        <translation>The file %1 has been replaced by another file.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde inzwischen von einem anderen Programm angelegt.</source>
+        <translation>The file %1 has been created by another program.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den neuen Eintrag &quot;%1&quot; in die Datei in ihrer jetzigen Fassung aufnehmen?</source>
+        <translation>Do you want to add the new entry &quot;%1&quot; to the current version of the file?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Eintrag &quot;%1&quot; aus der Datei in ihrer jetzigen Fassung löschen?</source>
+        <translation>Do you want to delete the entry &quot;%1&quot; from the current version of the file?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie sie mit der angezeigten Liste überschreiben und ihren jetzigen Inhalt verwerfen?</source>
+        <translation>Do you want to overwrite it with the list shown and discard its current contents?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie sie mit diesem Text überschreiben und ihren jetzigen Inhalt verwerfen?</source>
+        <translation>Do you want to overwrite it with this text and discard its current contents?</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde währenddessen von einem anderen Programm geändert.
+Es wurde nichts gespeichert.</source>
+        <translation>Another program changed the file %1 before it could be saved.
+Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Das Passwort für &quot;%1&quot; stimmt.</source>
+        <translation>The password for &quot;%1&quot; is correct.</translation>
+    </message>
+    <message>
+        <source>Das Passwort für &quot;%1&quot; stimmt nicht.</source>
+        <translation>The password for &quot;%1&quot; is incorrect.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen, und ein Speichern kann sie dann überschreiben.</source>
+        <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
     <message>
         <source>Den Benutzer &quot;%1&quot; gibt es schon, aber in Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.
@@ -394,8 +402,12 @@ Möchten Sie ihn durch einen Eintrag in UTF-8 mit dem neuen Passwort ersetzen?</
 Replace it with a UTF-8 entry with the new password?</translation>
     </message>
     <message>
-        <source>Das Passwort passt zu &quot;%1&quot;, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
-        <translation>The password matches &quot;%1&quot;, but only in Windows-1252: the entry works only for clients that send Windows-1252, not for a browser.</translation>
+        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
+        <translation>With this method, a password can be at most %1 bytes long; an umlaut takes two.</translation>
+    </message>
+    <message>
+        <source>Das Passwort für &quot;%1&quot; stimmt, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
+        <translation>The password for &quot;%1&quot; is correct, but only in Windows-1252: the entry works only for clients that send Windows-1252, not for a browser.</translation>
     </message>
 </context>
 <context>
@@ -406,26 +418,26 @@ Replace it with a UTF-8 entry with the new password?</translation>
     </message>
     <message>
         <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists! Do you want to overwrite it?</translation>
+        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Datei konnte nicht erstellt werden !</source>
-        <translation>The file could not be created!</translation>
+        <translation>Could not create the file.</translation>
     </message>
     <message>
         <source>.htpasswd konnte nicht erstellt werden</source>
-        <translation>.htpasswd could not be created</translation>
+        <translation>Could not create .htpasswd.</translation>
     </message>
     <message>
-        <source>Datei &quot;%1&quot; existiert bereits als Verweis auf %2 !
-Möchten Sie %2 überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists as a link to %2!
+        <source>Die Datei &quot;%1&quot; ist ein Verweis auf %2.
+Möchten Sie %2 überschreiben?</source>
+        <translation>The file &quot;%1&quot; is a symbolic link to %2.
 Do you want to overwrite %2?</translation>
     </message>
     <message>
-        <source>Datei &quot;%1&quot; wurde inzwischen außerhalb des Programms geändert !
+        <source>Die Datei &quot;%1&quot; wurde währenddessen von einem anderen Programm geändert.
 Sie wurde nicht überschrieben.</source>
-        <translation>The file &quot;%1&quot; has been changed outside the program meanwhile!
+        <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
     </message>
 </context>
@@ -433,7 +445,7 @@ It was not overwritten.</translation>
     <name>passwords</name>
     <message>
         <source>Die Liste kann nicht sortiert werden, weil die Sortierregeln von ICU fehlen. Bitte installieren Sie libicu neu.</source>
-        <translation>The list cannot be sorted because the sorting rules of ICU are missing. Please reinstall libicu.</translation>
+        <translation>The list cannot be sorted because ICU&apos;s collation data is missing. Please reinstall libicu.</translation>
     </message>
     <message>
         <source>Die Datei hat zu viele Zeilen</source>
@@ -441,11 +453,11 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Ein Benutzername darf keinen Doppelpunkt enthalten.</source>
-        <translation>A user name must not contain a colon.</translation>
+        <translation>A user name cannot contain a colon.</translation>
     </message>
     <message>
         <source>Ein Benutzername darf keine Steuerzeichen enthalten.</source>
-        <translation>A user name must not contain control characters.</translation>
+        <translation>A user name cannot contain control characters.</translation>
     </message>
     <message>
         <source>Bitte geben Sie einen Benutzernamen ein.</source>
@@ -453,11 +465,11 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Ein Benutzername darf nicht mit einem Leerzeichen beginnen.</source>
-        <translation>A user name must not begin with a blank.</translation>
+        <translation>A user name cannot start with a space.</translation>
     </message>
     <message>
         <source>Ein Benutzername darf nicht mit # beginnen: Webserver lesen eine solche Zeile als Kommentar.</source>
-        <translation>A user name must not begin with #: web servers read such a line as a comment.</translation>
+        <translation>A user name cannot start with #: web servers read such a line as a comment.</translation>
     </message>
     <message>
         <source>Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.</source>
@@ -468,8 +480,8 @@ It was not overwritten.</translation>
         <translation>A user name can be at most %1 bytes long; an umlaut takes two.</translation>
     </message>
     <message>
-        <source>Mit diesem Passwort darf ein Benutzername höchstens %1 Bytes lang sein: htpasswd liest keine längere Zeile.</source>
-        <translation>With this password, a user name can be at most %1 bytes long: htpasswd cannot read a longer line.</translation>
+        <source>Mit diesem Passwort darf der Benutzername höchstens %1 Bytes lang sein, denn längere Zeilen liest htpasswd nicht.</source>
+        <translation>With this password, the user name can be at most %1 bytes long: htpasswd does not read longer lines.</translation>
     </message>
 </context>
 <context>
@@ -492,7 +504,7 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Bestätigung</source>
-        <translation>Confirmation</translation>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>Unbekannter Fehler</source>
@@ -500,19 +512,19 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Datei %1 kann nicht erstellt werden</source>
-        <translation>Cannot create file %1</translation>
+        <translation>Could not create the file %1</translation>
     </message>
     <message>
         <source>Datei %1 kann nicht geöffnet werden</source>
-        <translation>Cannot open file %1</translation>
+        <translation>Could not open the file %1</translation>
     </message>
     <message>
         <source>Stream-Write-Fehler</source>
-        <translation>Stream write error</translation>
+        <translation>Write error</translation>
     </message>
     <message>
         <source>Stream-Lesefehler</source>
-        <translation>Stream read error</translation>
+        <translation>Read error</translation>
     </message>
     <message>
         <source>Dateizugriff verweigert</source>
@@ -523,28 +535,24 @@ It was not overwritten.</translation>
         <translation>I/O error %1</translation>
     </message>
     <message>
-        <source>Datei %1 wurde inzwischen außerhalb des Programms geändert</source>
-        <translation>File %1 has been changed outside the program meanwhile</translation>
-    </message>
-    <message>
         <source>Zu wenig Arbeitsspeicher</source>
         <translation>Out of memory</translation>
     </message>
     <message>
         <source>Zwischenablage kann nicht geöffnet werden</source>
-        <translation>Cannot open the clipboard</translation>
+        <translation>Could not open the clipboard</translation>
     </message>
     <message>
         <source>Datei wird geladen …</source>
-        <translation>Loading the file …</translation>
+        <translation>Loading the file…</translation>
     </message>
     <message>
         <source>Datei wird gespeichert …</source>
-        <translation>Saving the file …</translation>
+        <translation>Saving the file…</translation>
     </message>
     <message>
         <source>Ein Zeilenumbruch kann hier nicht eingegeben werden.</source>
-        <translation>A line break cannot be typed here.</translation>
+        <translation>Line breaks cannot be typed here.</translation>
     </message>
     <message>
         <source>Fehler</source>
@@ -556,11 +564,7 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Passwort wird verarbeitet …</source>
-        <translation>Processing the password …</translation>
-    </message>
-    <message>
-        <source>Verweis %1 von %2 auf %3 wird nicht verfolgt: %4</source>
-        <translation>Link %1 of %2 to %3 is not followed: %4</translation>
+        <translation>Hashing the password…</translation>
     </message>
     <message>
         <source>Das Ziel gibt es nicht</source>
@@ -568,15 +572,11 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Das Ziel gehört nicht %1</source>
-        <translation>The target does not belong to %1</translation>
+        <translation>The target is not owned by %1</translation>
     </message>
     <message>
         <source>Datei %1 ist nicht erreichbar: %2</source>
-        <translation>File %1 cannot be reached: %2</translation>
-    </message>
-    <message>
-        <source>Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor</source>
-        <translation>Its folder is now on another drive than before</translation>
+        <translation>Cannot reach the file %1: %2</translation>
     </message>
     <message>
         <source>Verbindung unterbrochen</source>
@@ -652,11 +652,47 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Die temporäre Datei %1 konnte nicht entfernt werden.</source>
-        <translation>The temporary file %1 could not be removed.</translation>
+        <translation>Could not remove the temporary file %1.</translation>
     </message>
     <message>
         <source>Der neue Inhalt steht vollständig in %1.</source>
-        <translation>The new content is complete in %1.</translation>
+        <translation>%1 holds the complete new content.</translation>
+    </message>
+    <message>
+        <source>Datei %1 wurde inzwischen von einem anderen Programm geändert</source>
+        <translation>The file %1 has been changed by another program</translation>
+    </message>
+    <message>
+        <source>Der Verweis %1 auf %3 gehört %2 und wird nicht verfolgt: %4</source>
+        <translation>Not following the symbolic link %1 to %3, owned by %2: %4</translation>
+    </message>
+    <message>
+        <source>Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor</source>
+        <translation>The folder is now on a different file system than before</translation>
+    </message>
+    <message>
+        <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
+        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+    </message>
+    <message>
+        <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
+        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+    </message>
+    <message>
+        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
+        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+    </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
+        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
+        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+    </message>
+    <message>
+        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
+        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
     </message>
     <message>
         <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>

@@ -4,6 +4,8 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 
+#include <initializer_list>
+
 namespace platform {
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace platform {
 

@@ -85,25 +85,16 @@ void TFlatMemo::setColorFlat(const QColor& color)
 
 QString TFlatMemo::Text() const
 {
-    QString text;
-    text.reserve(document()->characterCount() + document()->blockCount());
-    readText([&text](QStringView piece) { text += piece; });
-    return text;
-}
-
-void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
-{
-    // A block's text, not toPlainText(): the latter turns a no-break space into a blank. Blocks
-    // are gathered into pieces of about PieceLength characters.
-    QString piece(PieceLength, Qt::Uninitialized);
+    // A block's text, not toPlainText(): the latter turns a no-break space into a blank. Each
+    // paragraph's end but the last becomes CR LF; a line separator inside one does too.
+    QString text(document()->characterCount() + document()->blockCount(), Qt::Uninitialized);
     qsizetype used = 0;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         const QString line = block.text();
-        // Each line separator becomes CR LF, and so does the paragraph's end.
         const qsizetype most = used + 2 * line.size() + 2;
-        if (most > piece.size())
-            piece.resize(std::max(most, 2 * piece.size()));
-        QChar* const start = piece.data();
+        if (most > text.size())
+            text.resize(std::max(most, 2 * text.size()));
+        QChar* const start = text.data();
         QChar* out = start + used;
         const QChar* c = line.constData();
         const QChar* const end = c + line.size();
@@ -126,27 +117,9 @@ void TFlatMemo::readText(const std::function<void(QStringView)>& take) const
             *out++ = u'\n';
         }
         used = out - start;
-        if (used >= PieceLength) {
-            take(QStringView(start, used));
-            used = 0;
-        }
     }
-    if (used > 0)
-        take(QStringView(piece.constData(), used));
-}
-
-QByteArray TFlatMemo::bytes() const
-{
-    constexpr qsizetype Piece = qsizetype(1) << 20;
-    ByteReader reader(*this);
-    QByteArray bytes;
-    for (qsizetype count = Piece; count == Piece;) {
-        const qsizetype at = bytes.size();
-        bytes.resize(at + Piece);
-        count = reader.read(bytes.data() + at, Piece);
-        bytes.truncate(at + count);
-    }
-    return bytes;
+    text.truncate(used);
+    return text;
 }
 
 TFlatMemo::ByteReader::ByteReader(const TFlatMemo& memo)

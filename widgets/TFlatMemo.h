@@ -43,20 +43,13 @@ public:
     // as one line break, replaces the text and clears the modified mark.
     QString Text() const;
     void setText(const QString& text);
-    // The text as Text() gives it, handed over in consecutive pieces, for a caller that converts
-    // it as it goes instead of holding a second copy of the whole.
-    void readText(const std::function<void(QStringView)>& take) const;
-
     // The encoding the text is saved in, and the only characters it takes.
     text::Encoding encoding() const { return m_encoding; }
     void setEncoding(text::Encoding encoding) { m_encoding = encoding; }
 
-    // The text as Text() gives it, in the memo's encoding, in one pass over the document: a save
-    // needs no text in between.
-    QByteArray bytes() const;
-
-    // The same bytes in consecutive pieces of any size, made as they are read, so that a save
-    // never holds them whole. The memo must not change while a reader reads it.
+    // The text as Text() gives it, in the memo's encoding, in consecutive pieces of any size,
+    // made as they are read, so that a save never holds them whole. The memo must not change
+    // while a reader reads it.
     class ByteReader
     {
     public:

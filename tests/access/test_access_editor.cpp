@@ -1,14 +1,21 @@
 #include "TestSupport.h"
 
+#include "AccessSession.h"
 #include "AccessText.h"
+#include "AnsiCodec.h"
 #include "MainWindowFixture.h"
 #include "MemoTextCases.h"
+#include "TestFiles.h"
+#include "TFlatMemo.h"
 #include "TOpenDialog.h"
 
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <initializer_list>
+#include <vector>
 
 using namespace testing_support;
 
@@ -51,6 +58,70 @@ protected:
                " wurde bearbeitet!\n\rMöchten Sie die Änderung speichern?";
     }
 };
+
+// The editor's way with a file, without the window: the session's load made into paragraphs and
+// laid into a memo, and the memo read out in the writer's pieces.
+struct LoadedAndSaved
+{
+    QString text;
+    QByteArray saved;
+};
+
+LoadedAndSaved loadedAndSaved(const QString& fileName)
+{
+    htaccess::AccessSession session;
+    platform::TFlatMemo memo;
+    platform::TFlatMemo::Builder builder;
+    platform::TFlatMemo::Paragraphs paragraphs(
+        [&builder](QString&& piece) { builder.insert(piece); });
+    session.load(fileName, [&paragraphs](QByteArrayView shown, qint64, qint64) {
+        paragraphs.appendAnsi(shown);
+    });
+    paragraphs.finish();
+    memo.takeText(builder.finish(memo.thread()));
+    memo.setEncoding(platform::text::Encoding::Windows1252);
+
+    LoadedAndSaved result{memo.Text(), {}};
+    platform::TFlatMemo::ByteReader reader(memo);
+    QByteArray piece(qsizetype(64) * 1024, Qt::Uninitialized);
+    for (qsizetype count = piece.size(); count == piece.size();) {
+        count = reader.read(piece.data(), piece.size());
+        result.saved += QByteArrayView(piece).first(count);
+    }
+    return result;
+}
+
+TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHolds)
+{
+    // Breaks at every place around the pieces of a read and of the memo's paragraphs: a CR LF
+    // split by a piece's end must stay one.
+    QByteArray manyBreaks;
+    QByteArray manyBreaksSaved;
+    for (int i = 0; i < 70'000; ++i) {
+        const QByteArray line = QByteArray::number(i % 7);
+        const char* breaks[] = {"\r\n", "\r", "\n", "\n\r"};
+        const char* saved[] = {"\r\n", "\r\n", "\r\n", "\r\n\r\n"};
+        manyBreaks += line + breaks[i % 4];
+        manyBreaksSaved += line + saved[i % 4];
+    }
+    const QByteArray megabyte = eightBitLine(1024 * 1024);
+    std::vector<MemoTextCase> cases = memoTextCases();
+    cases.push_back({"8-bit bytes and a no-break space", "B\xfcro \x80\xa0\x81\x9d\xff",
+                     platform::ansi::toUnicode("B\xfcro \x80\xa0\x81\x9d\xff"),
+                     "B\xfcro \x80\xa0\x81\x9d\xff"});
+    cases.push_back({"a line of a megabyte", megabyte + "\nEnde",
+                     platform::ansi::toUnicode(megabyte + "\r\nEnde"), megabyte + "\r\nEnde"});
+    cases.push_back({"seventy thousand mixed breaks", manyBreaks,
+                     QString::fromLatin1(manyBreaksSaved), manyBreaksSaved});
+    ScratchFolder folder;
+    for (const MemoTextCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        writeBytes(folder.file(".htaccess"), c.file);
+        const LoadedAndSaved result = loadedAndSaved(folder.file(".htaccess"));
+        EXPECT_EQ(result.text, c.text);
+        EXPECT_EQ(result.saved, c.saved);
+    }
+}
 
 } // namespace
 
@@ -252,7 +323,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     QFile large("large.htaccess");
     ASSERT_TRUE(large.open(QIODevice::WriteOnly));
     large.write("abc");
-    ASSERT_TRUE(large.resize(pfw::access::MemoCapacity + 1));
+    ASSERT_TRUE(large.resize(htaccess::MemoCapacity + 1));
     large.close();
 
     const struct
@@ -281,7 +352,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
     }
 
     // A file of exactly the memo's capacity still loads.
-    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), pfw::access::MemoCapacity));
+    ASSERT_TRUE(QFile::resize(folder->file("large.htaccess"), htaccess::MemoCapacity));
     dialogs.clear();
     open(folder->file("large.htaccess"));
     EXPECT_EQ(messages(), QStringList());

@@ -16,12 +16,16 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using namespace testing_support;
-using pfw::access::AccessSession;
+using htaccess::AccessSession;
 using platform::WriteOutcome;
 using Change = platform::FileRecord::Change;
 
@@ -39,9 +43,7 @@ const QByteArray Hidden("\0Require all denied\r\n", 21);
 
 QByteArray nowIn(const QString& file)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
         return "nothing";
     if (S_ISFIFO(st.st_mode))
@@ -163,7 +165,7 @@ TEST(AccessSession, AFileThatFailedToLoadKeepsTheCauseTheLoadFound)
          [](const QString& file) {
              QFile big(file);
              ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-             ASSERT_TRUE(big.resize(pfw::access::MemoCapacity + 1));
+             ASSERT_TRUE(big.resize(htaccess::MemoCapacity + 1));
          },
          Problem::TooLarge},
         {"a FIFO",
@@ -224,7 +226,7 @@ TEST(AccessSession, ALoadInPiecesHandsOverWhatTheMemoShowsAndASourceSavesOverIt)
             counts.emplace_back(done, size);
         });
 
-        EXPECT_TRUE(sameBytes(shown, pfw::access::memoPartOfFile(content).toByteArray()));
+        EXPECT_TRUE(sameBytes(shown, htaccess::memoPartOfFile(content).toByteArray()));
         EXPECT_EQ(counts, (std::vector<std::pair<qint64, qint64>>{
                               {MiB, Size}, {2 * MiB, Size}, {Size, Size}}));
         EXPECT_EQ(session.record().cutAtNul(file), !c.nuls.empty());
@@ -294,7 +296,7 @@ TEST(ProjectFiles, AreWrittenWhereTheNameIsFreeOrAfterAYes)
             const QString file = folder.file(".htaccess");
             c.make(file, folder.file("elsewhere"));
             ScriptedAsker asker(yes);
-            const WriteOutcome outcome = pfw::access::writeProjectFile(file, Typed, asker);
+            const WriteOutcome outcome = htaccess::writeProjectFile(file, Typed, asker);
             EXPECT_EQ(asker.asked, c.asked);
             const bool written = yes || c.asked.empty();
             EXPECT_EQ(outcome, written ? WriteOutcome::Written : WriteOutcome::Declined);
@@ -314,13 +316,13 @@ TEST(ProjectFiles, ANameTakenMeanwhileOrAFolderIsNotWritten)
     writeBytes(file, "a:1\r\n");
     ScriptedAsker asker(true);
     asker.whileAsked = [&] { writeBytes(file, "a:1\r\nb:2\r\n"); };
-    EXPECT_EQ(pfw::access::writeProjectFile(file, {}, asker), WriteOutcome::ChangedMeanwhile);
+    EXPECT_EQ(htaccess::writeProjectFile(file, {}, asker), WriteOutcome::ChangedMeanwhile);
     EXPECT_EQ(readBytes(file), "a:1\r\nb:2\r\n");
 
     // A folder is no file to ask about: the write refuses it.
     ASSERT_TRUE(QDir().mkdir(folder.file(".htaccess")));
     ScriptedAsker none(true);
-    EXPECT_THROW(pfw::access::writeProjectFile(folder.file(".htaccess"), Typed, none),
+    EXPECT_THROW(htaccess::writeProjectFile(folder.file(".htaccess"), Typed, none),
                  platform::EFCreateError);
     EXPECT_EQ(none.asked, std::vector<Asked>());
     EXPECT_TRUE(QFileInfo(folder.file(".htaccess")).isDir());

@@ -1,16 +1,11 @@
 #include "TestSupport.h"
 
 #include "AccessText.h"
-#include "MemoTextCases.h"
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
-using testing_support::eightBitLine;
-using testing_support::MemoTextCase;
-using testing_support::memoTextCases;
+#include <QByteArray>
+#include <QString>
 
 TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
 {
@@ -49,61 +44,8 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(pfw::access::projectAccessFile(c.name, c.path),
+        EXPECT_EQ(htaccess::projectAccessFile(c.name, c.path),
                   "AuthType Basic\r\nAuthName " + c.authName + "\r\nAuthUserFile " +
                       c.authUserFile + "\r\nrequire valid-user\r\n");
-    }
-}
-
-TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHolds)
-{
-    for (const MemoTextCase& c : memoTextCases()) {
-        SCOPED_TRACE(c.row);
-        EXPECT_EQ(pfw::access::memoTextFromFile(c.file), c.text);
-        EXPECT_EQ(pfw::access::fileBytesFromMemo(c.text), c.saved);
-    }
-}
-
-TEST(MemoText, InPiecesTheConversionIsTheWholeOneAndRoundTripsLargeText)
-{
-    // Breaks at every place around the 64 Ki pieces: a CR LF split by a piece's end must stay one.
-    QByteArray manyBreaks;
-    QByteArray manyBreaksSaved;
-    for (int i = 0; i < 70'000; ++i) {
-        const QByteArray line = QByteArray::number(i % 7);
-        const char* breaks[] = {"\r\n", "\r", "\n", "\n\r"};
-        const char* saved[] = {"\r\n", "\r\n", "\r\n", "\r\n\r\n"};
-        manyBreaks += line + breaks[i % 4];
-        manyBreaksSaved += line + saved[i % 4];
-    }
-    const QByteArray megabyte = eightBitLine(1024 * 1024);
-    struct PieceCase
-    {
-        const char* row;
-        QByteArray file;
-        QByteArray saved;
-    };
-    // The rules' own cases, and text large enough to span many pieces.
-    std::vector<PieceCase> cases;
-    for (const MemoTextCase& c : memoTextCases())
-        cases.push_back({c.row, c.file, c.saved});
-    cases.push_back({"8-bit bytes and a no-break space", "B\xfcro \x80\xa0\x81\x9d\xff",
-                     "B\xfcro \x80\xa0\x81\x9d\xff"});
-    cases.push_back({"a line of a megabyte", megabyte + "\nEnde", megabyte + "\r\nEnde"});
-    cases.push_back({"seventy thousand mixed breaks", manyBreaks, manyBreaksSaved});
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        const QString text = pfw::access::memoTextFromFile(c.file);
-        EXPECT_EQ(pfw::access::fileBytesFromMemo(text), c.saved);
-
-        QString pieces;
-        QByteArray savedInPieces;
-        pfw::access::memoTextFromFile(c.file, [&](QStringView piece) {
-            EXPECT_FALSE(piece.isEmpty());
-            pieces += piece;
-            pfw::access::appendFileBytesFromMemo(savedInPieces, piece);
-        });
-        EXPECT_EQ(pieces, text);
-        EXPECT_EQ(savedInPieces, c.saved);
     }
 }

@@ -11,7 +11,10 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <initializer_list>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace testing_support;
 
@@ -170,9 +173,8 @@ TEST_F(NewProject, ALinkInTheProjectsPlaceIsNamedAndKeptUnlessTheAnswerIsYes)
 {
     writeBytes(folder->file("secret"), "root:x\r\n");
     ASSERT_TRUE(QFile::link(folder->file("secret"), ".htpasswd"));
-    const QString asked = "Datei \".htpasswd\" existiert bereits als Verweis auf " +
-                          folder->file("secret") + " !\nMöchten Sie " + folder->file("secret") +
-                          " überschreiben ?";
+    const QString asked = "Die Datei \".htpasswd\" ist ein Verweis auf " + folder->file("secret") +
+                          ".\nMöchten Sie " + folder->file("secret") + " überschreiben?";
     for (const ModalResult answer : {ModalResult::No, ModalResult::Yes}) {
         SCOPED_TRACE(answer == ModalResult::Yes ? "yes" : "no");
         dialogs.clear();

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace testing_support;
 

@@ -21,11 +21,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <set>
 
 using namespace testing_support;
@@ -263,7 +266,8 @@ TEST(ProgramLanguage, IsEnglishOnlyWhereTheUserPrefersEnglishToGerman)
 }
 
 // After merging texts from other work the catalogue may hold new texts: each needs its English,
-// with the same placeholders and an accelerator where the German has one.
+// with the same placeholders and an accelerator where the German has one, and none ends a line
+// the German way, with a blank before "!" or "?", or with "!" at all.
 TEST(EnglishCatalogue, TranslatesEveryTextKeepingPlaceholdersAndAccelerators)
 {
     QFile file(QStringLiteral(PFORTWERK_TRANSLATIONS));
@@ -292,6 +296,9 @@ TEST(EnglishCatalogue, TranslatesEveryTextKeepingPlaceholdersAndAccelerators)
             EXPECT_TRUE(type.isEmpty()) << type.toStdString() << ": " << source.toStdString();
             EXPECT_FALSE(english.isEmpty()) << source.toStdString();
             EXPECT_EQ(marks(english), marks(source)) << source.toStdString();
+            for (const QString& line : english.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+                EXPECT_FALSE(line.endsWith(u'!') || line.endsWith(QLatin1String(" ?")))
+                    << english.toStdString();
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();

@@ -18,7 +18,10 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <string>
 
 using namespace testing_support;
 using passwords::HashMethod;
@@ -67,8 +70,8 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
         items << choice->itemText(i);
-    EXPECT_EQ(items, (QStringList{"DES", "bcrypt (Standard)", "bcrypt, Kosten 10",
-                                  "bcrypt, Kosten 12", "SHA-512"}));
+    EXPECT_EQ(items, (QStringList{"DES", "bcrypt (Standard)", "bcrypt (Faktor 10)",
+                                  "bcrypt (Faktor 12)", "SHA-512"}));
     EXPECT_EQ(choice->currentIndex(), int(HashMethod::Bcrypt));
     EXPECT_FALSE(choice->isEditable());
 
@@ -233,7 +236,8 @@ TEST_F(HashMethods, AnEmptyPasswordGivesAnEntryWithoutAHashInEveryMethod)
 TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWritten)
 {
     const QString tooLong =
-        QStringLiteral("Mit diesem Verfahren darf ein Passwort höchstens 511 Zeichen lang sein.");
+        QStringLiteral("Mit diesem Verfahren darf ein Passwort höchstens 511 Bytes lang sein; ein "
+                       "Umlaut belegt zwei.");
     const struct
     {
         const char* row;
@@ -249,8 +253,8 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
          std::nullopt},
         {"SHA-512, the longest name", HashMethod::Sha512, QString(148, 'n'), "p", std::nullopt},
         {"SHA-512, a name too long for its hash", HashMethod::Sha512, QString(149, 'n'), "p",
-         QStringLiteral("Mit diesem Passwort darf ein Benutzername höchstens 148 Bytes lang "
-                        "sein: htpasswd liest keine längere Zeile.")},
+         QStringLiteral("Mit diesem Passwort darf der Benutzername höchstens 148 Bytes lang "
+                        "sein, denn längere Zeilen liest htpasswd nicht.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -214,8 +217,8 @@ TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 EXPECT_EQ(after, LoadedAccess + "Require valid-user");
                 break;
             case Place::ProjectAccess:
-                EXPECT_EQ(after, pfw::access::projectAccessFile(u"Bereich",
-                                                                new_project_form->pfad->text()));
+                EXPECT_EQ(after,
+                          htaccess::projectAccessFile(u"Bereich", new_project_form->pfad->text()));
                 break;
             case Place::ProjectPasswords:
                 EXPECT_EQ(after, QByteArray());

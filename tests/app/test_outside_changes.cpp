@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <sys/stat.h>
 
 using namespace testing_support;
@@ -67,9 +69,13 @@ protected:
 TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
 {
     const QString changed = " wurde inzwischen von einem anderen Programm geändert.\n";
-    const QString another = " steht inzwischen eine andere Datei";
-    const QString overwrite = "Möchten Sie sie mit der angezeigten Liste überschreiben und "
-                              "verwerfen, was jetzt darin steht?";
+    const QString replaced = " wurde inzwischen durch ";
+    const QString overwrite = "Möchten Sie sie mit der angezeigten Liste überschreiben und ihren "
+                              "jetzigen Inhalt verwerfen?";
+    const QString addAsItIs = "Möchten Sie den neuen Eintrag \"neu\" in die Datei in ihrer "
+                              "jetzigen Fassung aufnehmen?";
+    const QString deleteAsItIs = "Möchten Sie den Eintrag \"dave\" aus der Datei in ihrer jetzigen "
+                                 "Fassung löschen?";
     const struct
     {
         const char* row;
@@ -80,31 +86,21 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
         ModalResult defaultAnswer;
     } rows[] = {
         {"add into an edited file", Place::Add, changes[0], true,
-         "Die Datei %1" + changed +
-             "Möchten Sie den neuen Eintrag \"neu\" in die Datei übernehmen, so wie sie jetzt "
-             "ist?",
-         ModalResult::Yes},
+         "Die Datei %1" + changed + addAsItIs, ModalResult::Yes},
         {"delete from a file truncated", Place::Delete, changes[4], true,
-         "Die Datei %1" + changed +
-             "Möchten Sie den Eintrag \"dave\" aus der Datei löschen, so wie sie jetzt ist?",
-         ModalResult::Yes},
+         "Die Datei %1" + changed + deleteAsItIs, ModalResult::Yes},
         {"delete through a link swapped in", Place::Delete, changes[3], false,
-         "Unter dem Namen %1" + another +
-             ", ein Verweis auf %2.\nMöchten Sie den Eintrag \"dave\" aus der Datei löschen, so "
-             "wie sie jetzt ist?",
+         "Die Datei %1" + replaced + "einen Verweis auf %2 ersetzt.\n" + deleteAsItIs,
          ModalResult::No},
         {"add into another file", Place::Add, changes[2], true,
-         "Unter dem Namen %1" + another +
-             ".\nMöchten Sie den neuen Eintrag \"neu\" in die Datei übernehmen, so wie sie jetzt "
-             "ist?",
-         ModalResult::No},
+         "Die Datei %1" + replaced + "eine andere ersetzt.\n" + addAsItIs, ModalResult::No},
         {"save over another file", Place::Save, changes[2], true,
-         "Unter dem Namen %1" + another + ".\n" + overwrite, ModalResult::No},
+         "Die Datei %1" + replaced + "eine andere ersetzt.\n" + overwrite, ModalResult::No},
         {"save over an edited file, no", Place::Save, changes[1], false,
          "Die Datei %1" + changed + overwrite, ModalResult::No},
         {"editor save over an edited file", Place::EditorSave, changes[0], true,
          "Die Datei %1" + changed +
-             "Möchten Sie sie mit diesem Text überschreiben und verwerfen, was jetzt darin steht?",
+             "Möchten Sie sie mit diesem Text überschreiben und ihren jetzigen Inhalt verwerfen?",
          ModalResult::No},
     };
 
@@ -193,9 +189,9 @@ TEST_F(OutsideChanges, AFifoSwappedInIsAnotherFile)
     dialogs.answer(ModalResult::No);
     window().speichern->click();
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
-              QStringList{"Unter dem Namen " + file() +
-                          " steht inzwischen eine andere Datei.\nMöchten Sie sie mit der "
-                          "angezeigten Liste überschreiben und verwerfen, was jetzt darin steht?"});
+              QStringList{"Die Datei " + file() +
+                          " wurde inzwischen durch eine andere ersetzt.\nMöchten Sie sie mit der "
+                          "angezeigten Liste überschreiben und ihren jetzigen Inhalt verwerfen?"});
     EXPECT_TRUE(QFileInfo(file()).exists() && !QFileInfo(file()).isFile());
 }
 
@@ -235,7 +231,8 @@ TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
         dialogs.onShow = nullptr;
 
         EXPECT_EQ(messages(), QStringList{"Die Datei " + target +
-                                          " wurde inzwischen außerhalb des Programms geändert.\n"
+                                          " wurde währenddessen von einem anderen Programm "
+                                          "geändert.\n"
                                           "Es wurde nichts gespeichert."});
         EXPECT_EQ(readBytes(target), meanwhile);
         // The write is over before its message shows.

@@ -11,6 +11,8 @@
 
 #include <QScopeGuard>
 
+#include <initializer_list>
+
 using namespace testing_support;
 
 namespace {

@@ -24,8 +24,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 using namespace testing_support;
 
@@ -278,8 +281,8 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
     const QString control = "Ein Benutzername darf keine Steuerzeichen enthalten.";
     const QString tooLong =
         "Ein Benutzername darf höchstens 255 Bytes lang sein; ein Umlaut belegt zwei.";
-    const QString longLine = "Mit diesem Passwort darf ein Benutzername höchstens 241 Bytes lang "
-                             "sein: htpasswd liest keine längere Zeile.";
+    const QString longLine = "Mit diesem Passwort darf der Benutzername höchstens 241 Bytes lang "
+                             "sein, denn längere Zeilen liest htpasswd nicht.";
     const struct
     {
         const char* row;
@@ -498,9 +501,9 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
                 index = row;
         }
         ASSERT_GE(index, 0) << user;
-        for (const auto& [typed, verdict] : {std::pair{"geheim", "passt zu"},
-                                             {"geheimes", "passt nicht zu"},
-                                             {"Geheim", "passt nicht zu"}}) {
+        for (const auto& [typed, verdict] : {std::pair{"geheim", "stimmt"},
+                                             {"geheimes", "stimmt nicht"},
+                                             {"Geheim", "stimmt nicht"}}) {
             SCOPED_TRACE(std::string(user) + " " + typed);
             dialogs.clear();
             select(index);
@@ -508,10 +511,8 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
             window().Passwortprufen1->trigger();
             EXPECT_EQ(dialogs.texts(Kind::Password),
                       QStringList{QStringLiteral("Passwort für \"%1\":").arg(user)});
-            EXPECT_EQ(
-                messages(),
-                QStringList{
-                    QStringLiteral("Das Passwort %1 \"%2\".").arg(QLatin1String(verdict), user)});
+            EXPECT_EQ(messages(), QStringList{QStringLiteral("Das Passwort für \"%1\" %2.")
+                                                  .arg(user, QLatin1String(verdict))});
         }
     }
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), file);
@@ -892,11 +893,11 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
         QString verdict;
     } checks[] = {
         {1, QStringLiteral("Tänne"),
-         QStringLiteral("Das Passwort passt zu \"müller\", aber nur in Windows-1252: Der Eintrag "
-                        "gilt nur für Programme, die Windows-1252 senden, nicht für einen "
+         QStringLiteral("Das Passwort für \"müller\" stimmt, aber nur in Windows-1252: Der "
+                        "Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen "
                         "Browser.")},
-        {1, QStringLiteral("Tanne"), QStringLiteral("Das Passwort passt nicht zu \"müller\".")},
-        {2, "x", QStringLiteral("Das Passwort passt zu \"zoë\".")},
+        {1, QStringLiteral("Tanne"), QStringLiteral("Das Passwort für \"müller\" stimmt nicht.")},
+        {2, "x", QStringLiteral("Das Passwort für \"zoë\" stimmt.")},
     };
     for (const auto& c : checks) {
         SCOPED_TRACE(c.typed.toStdString());

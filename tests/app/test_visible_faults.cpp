@@ -21,6 +21,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <initializer_list>
+#include <vector>
+
 using namespace testing_support;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QMetaProperty>
 
+#include <string>
+
 namespace {
 
 int engineCalls = 0;
@@ -15,15 +17,15 @@ int engineCalls = 0;
 
 // The test program is linked with --wrap for CryptHash's symbol (CRYPT_HASH_SYMBOL, taken from the
 // compiler by CMake), so every call into the engine that is not inlined counts here.
-std::string realCryptHash(const std::string& password,
-                          const std::string& salt) __asm__("__real_" CRYPT_HASH_SYMBOL);
-std::string countedCryptHash(const std::string& password,
-                             const std::string& salt) __asm__("__wrap_" CRYPT_HASH_SYMBOL);
+std::string realCryptHash(const std::string& password, const std::string& salt,
+                          CryptData& data) __asm__("__real_" CRYPT_HASH_SYMBOL);
+std::string countedCryptHash(const std::string& password, const std::string& salt,
+                             CryptData& data) __asm__("__wrap_" CRYPT_HASH_SYMBOL);
 
-std::string countedCryptHash(const std::string& password, const std::string& salt)
+std::string countedCryptHash(const std::string& password, const std::string& salt, CryptData& data)
 {
     ++engineCalls;
-    return realCryptHash(password, salt);
+    return realCryptHash(password, salt, data);
 }
 
 namespace {

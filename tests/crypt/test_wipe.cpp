@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,11 +38,13 @@ bool wipedHolding(const std::vector<unsigned char>& held)
 } // namespace
 
 // The test program is linked with --wrap=pfw_wipe: every wipe of the engine and the component
-// passes here first.
+// passes here first, from whichever thread hashes.
 extern "C" void __real_pfw_wipe(void* bytes, std::size_t size) noexcept;
 extern "C" void __wrap_pfw_wipe(void* bytes, std::size_t size) noexcept
 {
+    static std::mutex recording;
     const auto* at = static_cast<const unsigned char*>(bytes);
+    const std::lock_guard lock(recording);
     wipes.push_back({at, std::vector<unsigned char>(at, at + size)});
     __real_pfw_wipe(bytes, size);
 }
@@ -50,11 +54,12 @@ namespace {
 TEST(Wipe, AHashLeavesNeitherItsKeyNorItsKeyScheduleBehind)
 {
     wipes.clear();
-    const std::string hash = CryptHash("Zz9!xQ#w", "ab");
+    CryptData data;
+    const std::string hash = CryptHash("Zz9!xQ#w", "ab", data);
     EXPECT_EQ(hash, libcrypt("Zz9!xQ#w", "ab"));
 
     EXPECT_TRUE(wipedHolding(bytesOf("Zz9!xQ#w")));
-    // The 16 round keys, two words each, in static storage: zero once the hash is done.
+    // The 16 round keys, two words each, in the context: zero once the hash is done.
     const auto schedule = std::find_if(wipes.begin(), wipes.end(),
                                        [](const Wiped& w) { return w.before.size() == 16 * 8; });
     ASSERT_NE(schedule, wipes.end());

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <initializer_list>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -262,11 +264,8 @@ TEST(QtFileDialog, LeavesNoSettingsInTheUsersHome)
     const char* const inFreshProcess = "PFW_TEST_FRESH_HOME";
     if (qEnvironmentVariableIsSet(inFreshProcess)) {
         const QtDialogsInstalled qt;
-        withRealBox(
-            [] {
-                return dialogs().openFile({"t", "d", "*", "", QString()});
-            },
-            [](QDialog& box) { box.reject(); });
+        withRealBox([] { return dialogs().openFile({"t", "d", "*", "", QString()}); },
+                    [](QDialog& box) { box.reject(); });
         return;
     }
     testing_support::ScratchFolder home;

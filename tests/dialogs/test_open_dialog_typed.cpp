@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 using namespace platform;
 using testing_support::ScratchFolder;

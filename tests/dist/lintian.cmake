@@ -13,8 +13,10 @@ foreach(tool lintian dpkg-shlibdeps)
 endforeach()
 
 file(REMOVE_RECURSE ${PACKAGE_DIR})
-execute_process(COMMAND ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake
-    -B ${PACKAGE_DIR}
+# Packed under a group-writable umask, as Debian 13's login sets it: the package's folders must
+# still come out 0755.
+execute_process(COMMAND sh -c "umask 002 && exec \"$@\"" sh
+    ${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -B ${PACKAGE_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(GLOB package ${PACKAGE_DIR}/*.deb)
 list(LENGTH package count)

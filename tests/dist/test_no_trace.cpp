@@ -23,9 +23,13 @@
 #include <algorithm>
 #include <csignal>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -161,19 +165,27 @@ class EndedBySignal : public testing::TestWithParam<Ending>
 {
 };
 
-TEST_P(EndedBySignal, TheProgramLeavesNothingInTheUsersFolders)
+// Starts the program in the scratch folder, lets it reach its event loop and ends it by the signal.
+void startAndEnd(QProcess& program, const UserFolders& folders,
+                 const QProcessEnvironment& environment, int signal)
 {
-    const UserFolders folders;
-    QProcess program;
-    program.setProcessEnvironment(folders.environment());
+    program.setProcessEnvironment(environment);
     program.setWorkingDirectory(folders.scratch());
     program.start(QStringLiteral(PFORTWERK_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
     ASSERT_TRUE(waitForTheEventLoop(program.processId()))
         << "still at " << kernelWaitChannel(program.processId()).toStdString();
 
-    ::kill(static_cast<pid_t>(program.processId()), GetParam().signal);
+    ::kill(static_cast<pid_t>(program.processId()), signal);
     ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+}
+
+TEST_P(EndedBySignal, TheProgramLeavesNothingInTheUsersFolders)
+{
+    const UserFolders folders;
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(
+        startAndEnd(program, folders, folders.environment(), GetParam().signal));
     EXPECT_EQ(everythingBelow(folders.scratch()), QStringList());
     EXPECT_EQ(program.readAllStandardError(), QByteArray());
 }
@@ -184,6 +196,23 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                          [](const testing::TestParamInfo<Ending>& info) {
                              return info.param.name;
                          });
+
+// A minimal system or a container starts the program without a UTF-8 locale; Qt then switches
+// its character type to one, and the program has nothing to say about it.
+TEST(ProgramStart, SaysNothingOnStderrWhateverTheLocale)
+{
+    for (const char* locale : {"C", "POSIX", "C.UTF-8", "de_DE.ISO-8859-1"}) {
+        SCOPED_TRACE(locale);
+        const UserFolders folders;
+        QProcessEnvironment environment = folders.environment();
+        for (const char* name : {"LANGUAGE", "LC_CTYPE", "LC_MESSAGES", "LANG"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LC_ALL"), QLatin1String(locale));
+        QProcess program;
+        ASSERT_NO_FATAL_FAILURE(startAndEnd(program, folders, environment, SIGTERM));
+        EXPECT_EQ(program.readAllStandardError(), QByteArray());
+    }
+}
 
 // The variable as it was, again when the object goes.
 class KeptVariable

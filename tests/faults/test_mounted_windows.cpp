@@ -18,7 +18,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -74,9 +76,7 @@ protected:
 
 void change(const QString& file, const OutsideChange& c)
 {
-    struct stat before
-    {
-    };
+    struct stat before{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
     if (c.byRename) {
         writeBytes(file + ".new", c.after);
@@ -189,7 +189,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     } losses[] = {
         {"the connection is gone", [](FakeMount& m) { m.killServer(); }, "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& m) { m.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     const struct
     {
@@ -243,14 +243,58 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     }
 }
 
+TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInPlace)
+{
+    const QString server = backing() + "/.htpasswd";
+    const QString target = mounted() + "/.htpasswd";
+    for (const bool add : {true, false}) {
+        for (const OutsideChange* c : {static_cast<const OutsideChange*>(nullptr), &changes[0]}) {
+            SCOPED_TRACE(std::string(add ? "add" : "delete") + ", " + (c ? c->name : "unchanged"));
+            mount->set({});
+            dialogs.clear();
+            writeBytes(server, Loaded);
+            openPasswordFile(target);
+            mount->set({"stale"});
+            const QByteArray before = c ? c->after : Loaded;
+            if (c) {
+                change(server, *c);
+                dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
+            }
+            // The look before the write reads the file and serves the merge too; the write reads
+            // it once more, after its copy, before the first byte goes in place; an add's reload
+            // shows the list as written.
+            mount->set({"stale", "count-reads"});
+            if (add) {
+                addUser("neu", "geheim");
+                expectOneLineAdded(linesOf(readBytes(server)), linesOf(before));
+            } else {
+                selectUser("dave");
+                window().loschen->click();
+                QList<QByteArray> expected = linesOf(before);
+                expected.removeAll("dave:rqXexS6ZhobKA");
+                EXPECT_EQ(linesOf(readBytes(server)), expected);
+            }
+            EXPECT_EQ(mount->bytesRead(), 2 * before.size());
+            QStringList onDisk;
+            for (const QByteArray& line : linesOf(readBytes(server)))
+                onDisk << QString::fromLatin1(line);
+            EXPECT_EQ(shownLines(), onDisk);
+            EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), c ? 1 : 0);
+            EXPECT_EQ(messages(), QStringList());
+            EXPECT_EQ(errors(), QStringList());
+        }
+    }
+}
+
 TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
 {
     writeBytes(backing() + "/.htpasswd", Loaded);
     writeBytes(backing() + "/.htaccess", "Require valid-user\n");
     mount->set({"no-direct"});
-    const QString said = " liegt auf einem Laufwerk, dessen Zwischenspeicher sich nicht umgehen "
-                         "lässt. Änderungen anderer Programme an ihr sind hier womöglich erst "
-                         "später zu sehen: ein Speichern kann sie dann überschreiben.";
+    const QString said = " liegt in einem eingehängten Ordner, der sich nur über seinen "
+                         "Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind "
+                         "hier womöglich erst später zu sehen, und ein Speichern kann sie dann "
+                         "überschreiben.";
     openPasswordFile(mounted() + "/.htpasswd");
     window().refresh->click();
     openPasswordFile(mounted() + "/.htpasswd");

@@ -3,7 +3,6 @@
 
 #include "TestSupport.h"
 
-#include "AccessText.h"
 #include "AnsiCodec.h"
 #include "LineRuleCases.h"
 #include "MainWindowFixture.h"
@@ -61,7 +60,8 @@ TEST_F(StrangeFiles, TheAccessEditorKeepsEveryByteOfAStrangeFile)
         writeBytes(folder->file(".htaccess"), c.file);
         dialogs.pickFile(folder->file(".htaccess"));
         window().SpeedButton2->click();
-        EXPECT_EQ(window().flatmemo->Text(), pfw::access::memoTextFromFile(c.saved));
+        // What a save writes has only CR LF breaks and no NUL: the memo shows its characters.
+        EXPECT_EQ(window().flatmemo->Text(), platform::ansi::toUnicode(c.saved));
 
         // Saved as it was loaded, with a change made and taken back.
         QTest::keyClick(window().flatmemo, Qt::Key_X);

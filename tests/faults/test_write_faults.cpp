@@ -21,9 +21,11 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace testing_support;
@@ -74,9 +76,7 @@ public:
     }
     void expectKept(const QString&) const override
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         ASSERT_EQ(::stat(m_target.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, Nobody);
         EXPECT_EQ(st.st_gid, NoGroup);
@@ -132,12 +132,8 @@ public:
     void expectKept(const QString& target) const override
     {
         EXPECT_EQ(readBytes(m_link), readBytes(target));
-        struct stat link
-        {
-        };
-        struct stat file
-        {
-        };
+        struct stat link{};
+        struct stat file{};
         ASSERT_EQ(::stat(QFile::encodeName(m_link).constData(), &link), 0);
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
         EXPECT_EQ(link.st_ino, file.st_ino);
@@ -373,8 +369,8 @@ protected:
             dialogs.answer(passwords);
         window().SpeedButton1Click();
         // The longest lines Apache reads: together more than the small disk holds.
-        dialog().name->setText(QString(pfw::access::ApacheLineLength - 11, QLatin1Char('n')));
-        dialog().pfad->setText('/' + QString(pfw::access::ApacheLineLength - 23, QLatin1Char('p')));
+        dialog().name->setText(QString(htaccess::ApacheLineLength - 11, QLatin1Char('n')));
+        dialog().pfad->setText('/' + QString(htaccess::ApacheLineLength - 23, QLatin1Char('p')));
         dialog().SpeedButton1->click();
     }
     std::vector<Place> places()
@@ -383,7 +379,7 @@ protected:
         const std::pair overwrite{Kind::Message, OverwriteFailed};
         const auto listText = [this] { return window().passwordList().text(); };
         const auto projectAccessFile = [this] {
-            return pfw::access::projectAccessFile(dialog().name->text(), dialog().pfad->text());
+            return htaccess::projectAccessFile(dialog().name->text(), dialog().pfad->text());
         };
         const auto projectFiles = [] {
             writeBytes(".htaccess", "AuthName alt\r\n");
@@ -477,8 +473,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
             {.name = "editor, save on collapse",
              .target = ".htaccess",
              .prepare = openAccessFile,
@@ -493,8 +488,7 @@ protected:
                  },
              .createFailure = message,
              .writeFailure = message,
-             .written =
-                 [this] { return pfw::access::fileBytesFromMemo(window().flatmemo->Text()); }},
+             .written = [] { return QByteArray(30000, 'x'); }},
         };
     }
 

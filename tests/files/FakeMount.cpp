@@ -25,9 +25,7 @@ constexpr unsigned long FuseMagic = 0x65735546;
 
 bool isFuse(const QString& folder)
 {
-    struct statfs fs
-    {
-    };
+    struct statfs fs{};
     return ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
            static_cast<unsigned long>(fs.f_type) == FuseMagic;
 }
@@ -90,10 +88,17 @@ FakeMount::~FakeMount()
 
 void FakeMount::set(std::initializer_list<const char*> lines)
 {
+    QFile::remove(m_control + ".reads");
     QByteArray text;
     for (const char* line : lines)
         text += QByteArray(line) + '\n';
     writeBytes(m_control, text);
+}
+
+qint64 FakeMount::bytesRead() const
+{
+    QFile counted(m_control + ".reads");
+    return counted.open(QIODevice::ReadOnly) ? counted.readAll().trimmed().toLongLong() : 0;
 }
 
 void FakeMount::killServer()

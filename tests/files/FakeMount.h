@@ -26,6 +26,8 @@ public:
 
     // The control file's lines: "stale", "no-attr", "fail-write .htpasswd", ...
     void set(std::initializer_list<const char*> lines);
+    // The bytes read through the mount since set() last turned "count-reads" on.
+    qint64 bytesRead() const;
     // The server's end of the connection dies; the mount stays and answers ENOTCONN.
     void killServer();
     // Unmounted lazily, as `fusermount3 -u -z` does: the mount point is an empty folder again.

@@ -6,14 +6,17 @@
 //   no-direct    direct I/O refused, as some file systems do
 //   fail-all     every call fails with EIO
 //   fail-unlink  removing a file fails with EIO
+//   no-create    a new file is refused with EACCES, as in a server folder the user may not write
 //   fail-write N writing, cutting and syncing a file named N, or starting with N when N ends in
 //                ".", fail with EIO
 //   drop-write N the same with ENOTCONN: the connection drops while the file is written
+//   count-reads  the bytes read through the mount since the line appeared go into CONTROL.reads
 // The kernel keeps attributes 20 s and pages across opens, so only a read past the cache sees a
 // change made in the backing folder.
 
 #define FUSE_USE_VERSION 31
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -41,6 +44,8 @@ struct Mode
     bool noDirect = false;
     bool failAll = false;
     bool failUnlink = false;
+    bool countReads = false;
+    bool noCreate = false;
     std::string failWrite;
     int failWriteWith = EIO;
 };
@@ -66,6 +71,10 @@ Mode mode()
             m.failAll = true;
         else if (text == "fail-unlink")
             m.failUnlink = true;
+        else if (text == "count-reads")
+            m.countReads = true;
+        else if (text == "no-create")
+            m.noCreate = true;
         else if (text.rfind("fail-write ", 0) == 0)
             m.failWrite = text.substr(11);
         else if (text.rfind("drop-write ", 0) == 0) {
@@ -100,9 +109,7 @@ int writeFails(const Mode& m, const char* path)
 // cache does.
 void refresh(const char* path)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     const std::lock_guard guard(lock);
     if (::lstat(real(path).c_str(), &st) == 0)
         seen[path] = st;
@@ -169,17 +176,32 @@ int open(const char* path, fuse_file_info* fi)
 
 int create(const char* path, mode_t fileMode, fuse_file_info* fi)
 {
+    if (mode().noCreate)
+        return -EACCES;
     // A new file is made even where its writes then fail, as over SMB.
     const int done = openFile(path, fi, fi->flags | O_CREAT, fileMode);
     refresh(path);
     return done;
 }
 
+long long bytesRead = 0;
+
 int read(const char*, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
 {
-    if (mode().failAll)
+    const Mode m = mode();
+    if (m.failAll)
         return -EIO;
-    return result(int(::pread(int(fi->fh), buffer, size, offset)));
+    const int done = result(int(::pread(int(fi->fh), buffer, size, offset)));
+    if (!m.countReads) {
+        bytesRead = 0;
+    } else if (done > 0) {
+        bytesRead += done;
+        if (FILE* file = std::fopen((control + ".reads").c_str(), "w")) {
+            std::fprintf(file, "%lld\n", bytesRead);
+            std::fclose(file);
+        }
+    }
+    return done;
 }
 
 int write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)

@@ -12,9 +12,11 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <initializer_list>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace platform;
 using namespace testing_support;
@@ -30,9 +32,7 @@ constexpr char DefaultAcl[] = "system.posix_acl_default";
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
         ADD_FAILURE() << "no " << fileName.toStdString();
     return st;

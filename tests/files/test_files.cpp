@@ -1,16 +1,23 @@
 #include "TestSupport.h"
 
 #include "Exceptions.h"
+#include "FileAccess.h"
 #include "FileIO.h"
 #include "FileRecord.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 
+#include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,18 +35,14 @@ protected:
 
 mode_t modeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_mode & 07777;
 }
 
 ino_t inodeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     stat(QFile::encodeName(fileName).constData(), &st);
     return st.st_ino;
 }
@@ -288,9 +291,10 @@ TEST_F(SafeWriter, WritesOnlyWhileTheFileIsTheOneRecorded)
             writeFileSafely(target, "ours, third", stamp);
             ADD_FAILURE() << "overwrote the outside change";
         } catch (const EFileChanged& e) {
-            EXPECT_EQ(e.message(),
-                      QStringLiteral("Datei %1 wurde inzwischen außerhalb des Programms geändert")
-                          .arg(target));
+            EXPECT_EQ(
+                e.message(),
+                QStringLiteral("Datei %1 wurde inzwischen von einem anderen Programm geändert")
+                    .arg(target));
         }
         EXPECT_EQ(readBytes(target), "theirs, 2nd!");
         EXPECT_EQ(stampOf(target), theirs);
@@ -385,6 +389,72 @@ TEST(FileRecord, TellsWhatHappenedSinceTheLoadAndNeverWritesAFileItCouldNotTakeI
     EXPECT_EQ(FileRecord().status("elsewhere").change, Change::None);
 }
 
+namespace {
+
+// The program's own access, telling each call it passes on.
+class LoggedAccess final : public FileAccess
+{
+public:
+    LoadedFile read(const QString& fileName, qint64 maxSize) override
+    {
+        log << "read " + fileName;
+        return ownAccess().read(fileName, maxSize);
+    }
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override
+    {
+        log << "read in pieces " + fileName;
+        return ownAccess().read(fileName, maxSize, take);
+    }
+    FileStamp write(const QString& fileName, ByteSource& bytes,
+                    const std::optional<FileStamp>& expected) override
+    {
+        log << "write " + fileName;
+        expectedAtWrite = expected;
+        return ownAccess().write(fileName, bytes, expected);
+    }
+    FileStamp stamp(const QString& fileName) override
+    {
+        log << "stamp " + fileName;
+        return ownAccess().stamp(fileName);
+    }
+    bool same(const QString& fileName, const FileStamp& recorded) override
+    {
+        log << "same " + fileName;
+        return ownAccess().same(fileName, recorded);
+    }
+
+    QStringList log;
+    std::optional<FileStamp> expectedAtWrite;
+};
+
+} // namespace
+
+TEST(FileRecord, ReadsLooksAndWritesThroughTheAccessItIsGiven)
+{
+    ScratchFolder folder;
+    const QString name = folder.file("name");
+    writeBytes(name, "alice:1\r\n");
+    LoggedAccess access;
+    FileRecord record;
+    record.setAccess(access);
+    EXPECT_EQ(&record.access(), &access);
+
+    EXPECT_EQ(record.load(name), "alice:1\r\n");
+    QByteArray pieces;
+    record.load(name, -1, [&](QByteArrayView piece, qint64, qint64) { pieces += piece; });
+    EXPECT_EQ(pieces, "alice:1\r\n");
+    writeBytes(name, "alice:1\r\nbob:2\r\n");
+    const FileRecord::Status status = record.status(name);
+    EXPECT_EQ(status.change, FileRecord::Change::Edited);
+    record.write(name, "neu\r\n", status);
+
+    EXPECT_EQ(access.log, QStringList({"read " + name, "read in pieces " + name, "same " + name,
+                                       "stamp " + name, "write " + name}));
+    EXPECT_EQ(access.expectedAtWrite, status.now);
+    EXPECT_EQ(readBytes(name), "neu\r\n");
+    EXPECT_EQ(&FileRecord().access(), &ownAccess());
+}
+
 TEST(WorkingFolder, RelativeNamesResolveAgainstItAndTheProcessStaysWhereItWas)
 {
     ScratchFolder folder;
@@ -406,4 +476,42 @@ TEST(WorkingFolder, RelativeNamesResolveAgainstItAndTheProcessStaysWhereItWas)
     EXPECT_EQ(QDir::currentPath(), folder.path());
     EXPECT_EQ(entries(site), QStringList{".htpasswd"});
     EXPECT_EQ(entries(folder.path()), QStringList{"site"});
+}
+
+// Started in a folder since removed, the process's current directory has no name, and Qt would
+// resolve a relative name against "/".
+TEST(WorkingFolder, ARelativeNameIsRefusedWhileTheStartFolderIsGone)
+{
+    ScratchFolder folder;
+    const QString gone = folder.file("gone");
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_EQ(::chdir(QFile::encodeName(gone).constData()), 0);
+    ASSERT_TRUE(QDir().rmdir(gone));
+    setWorkingFolder(QString());
+    const bool rootHadOne = QFile::exists("/.htpasswd");
+    const QString refused = "Datei .htpasswd ist nicht erreichbar: Der Ordner, in dem das Programm "
+                            "gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in "
+                            "einem bestehenden Ordner";
+    EXPECT_EQ(workingFolder(), QString());
+    const std::function<void()> steps[] = {
+        [] { absoluteName(".htpasswd"); },
+        [] { writeFileSafely(".htpasswd", "a:1\r\n"); },
+        [] { readFile(".htpasswd"); },
+        [] { FileRecord().load(".htpasswd"); },
+        [] { FileRecord().status(".htpasswd"); },
+        [] { fileExists(".htpasswd"); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+            ADD_FAILURE() << "not refused";
+        } catch (const EFileUnreachable& failure) {
+            EXPECT_EQ(failure.message(), refused);
+        }
+    }
+    EXPECT_EQ(QFile::exists("/.htpasswd"), rootHadOne);
+    // An absolute name still means its file.
+    writeFileSafely(folder.file(".htpasswd"), "a:1\r\n");
+    EXPECT_EQ(readFile(folder.file(".htpasswd")).bytes, "a:1\r\n");
+    ASSERT_EQ(::chdir(QFile::encodeName(folder.path()).constData()), 0);
 }

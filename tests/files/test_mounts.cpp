@@ -4,11 +4,13 @@
 
 #include "TestSupport.h"
 
+#include "AskedWrite.h"
 #include "Exceptions.h"
 #include "FakeMount.h"
 #include "FileIO.h"
 #include "FileRecord.h"
 #include "MadeBytes.h"
+#include "Sshfs.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +20,21 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <initializer_list>
-#include <netinet/in.h>
-#include <spawn.h>
+#include <ios>
+#include <optional>
+#include <string>
 #include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace platform;
 using namespace testing_support;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -77,12 +77,38 @@ protected:
 
 struct stat statOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
     return st;
 }
+
+// An environment variable set or unset while the object lives.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const std::optional<QByteArray>& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
 
 void putTimesBack(const QString& fileName, const struct stat& st)
 {
@@ -145,6 +171,66 @@ TEST_F(Mounted, AnOutsideChangeIsSeenPastStaleAttributesAndCachedPages)
             }
             EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
         }
+    }
+}
+
+class YesAsker final : public FileAsker
+{
+public:
+    bool ask(const FileQuestion&) override
+    {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(Mounted, AMergingCommandReadsTheFileOnceBeforeItsWritesOwnCheck)
+{
+    const QString file = backing + "/.htpasswd";
+    std::vector<const OutsideChange*> rows{nullptr};
+    for (const OutsideChange& change : outsideChanges)
+        rows.push_back(&change);
+    for (const OutsideChange* change : rows) {
+        SCOPED_TRACE(change ? change->name : "unchanged");
+        mount->set({});
+        FileRecord record;
+        loadOld(record);
+        const QByteArray now = change ? change->after : Old;
+        if (change) {
+            const struct stat before = statOf(file);
+            if (change->byRename) {
+                writeBytes(backing + "/new", now);
+                ASSERT_EQ(::rename(path(backing + "/new").constData(), path(file).constData()), 0);
+            } else {
+                writeBytes(file, now);
+            }
+            if (change->putsTheTimeBack)
+                putTimesBack(file, before);
+        }
+        mount->set({"stale", "count-reads"});
+        YesAsker asker;
+        QByteArray merged = Old;
+        const WriteOutcome outcome =
+            askedWrite(record, name, asker,
+                       {.reload =
+                            [&](const FileRecord::Status& seen) {
+                                EXPECT_TRUE(seen.bytes);
+                                merged = record.load(name, seen);
+                            },
+                        .content = [&] { return ownedBytes(merged + "ours:4\r\n"); }});
+        EXPECT_EQ(outcome, WriteOutcome::Written);
+        EXPECT_EQ(asker.asked, change ? 1 : 0);
+        EXPECT_EQ(merged, now);
+        EXPECT_EQ(readBytes(file), now + "ours:4\r\n");
+        // The look and the write's own check read it once each. Where the file shrank under a
+        // stale size, the kernel serves the rest of that size from a page it reads once more: the
+        // same bytes again, counted at the server.
+        const qsizetype pageReadAgain = now.size() < Old.size() ? now.size() : 0;
+        EXPECT_EQ(mount->bytesRead(), 2 * (now.size() + pageReadAgain));
+        EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        // What the merge took in is the record: the next write goes through without a question.
+        EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
     }
 }
 
@@ -249,10 +335,90 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
             ASSERT_EQ(left.size(), 1);
             EXPECT_EQ(message, c.message.arg(mounted + '/' + left.front()));
             EXPECT_EQ(readBytes(backing + '/' + left.front()), *c.copy);
+            // It holds the new hashes: no one else may read them there.
+            struct stat st{};
+            ASSERT_EQ(::stat(QFile::encodeName(backing + '/' + left.front()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u)
+                << "the copy left is " << std::oct << (st.st_mode & 07777);
         }
         // The record still knows the old file: a later save goes through.
         record.write(name, ours, record.status(name));
         EXPECT_EQ(readBytes(file), ours);
+    }
+}
+
+// A server folder the user may not add to: the whole new content goes to a private file of the
+// user's own first, which a good write removes and a failed one names; with no such file either,
+// nothing is written.
+TEST_F(Mounted, WithNoCopyBesideTheFileACompleteCopyGoesToTheUsersOwnFolder)
+{
+    const QString file = backing + "/.htpasswd";
+    const QByteArray ours = Old + "ours:4\r\n";
+    const QString home = folder.file("home");
+    const QString state = home + "/.local/state/pfortwerk";
+    const ScopedVariable homeSet("HOME", path(home));
+    const ScopedVariable stateUnset("XDG_STATE_HOME", std::nullopt);
+    const ScopedVariable cacheUnset("XDG_CACHE_HOME", std::nullopt);
+    QDir().mkpath(home);
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<const char*> fault;
+        bool homeTakesNoFolder;
+        QString message; // %1: the private copy left
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"a good write", {"no-create"}, false, "", ours},
+        {"the file itself takes no byte",
+         {"no-create", "fail-write .htpasswd"},
+         false,
+         "E/A-Fehler 5. Der neue Inhalt steht vollständig in %1.",
+         Old},
+        {"no private folder can be made either",
+         {"no-create"},
+         true,
+         "Datei " + name +
+             " wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers "
+             "lässt sich eine vollständige Kopie des neuen Inhalts anlegen",
+         Old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mount->set({});
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (c.homeTakesNoFolder) {
+            writeBytes(home + "/.local", "");
+            writeBytes(home + "/.cache", "");
+        }
+        FileRecord record;
+        writeBytes(file, Old);
+        ASSERT_EQ(record.load(name), Old);
+        mount->set(c.fault);
+        QString message;
+        try {
+            record.write(name, ours, record.status(name));
+        } catch (const Exception& failure) {
+            message = failure.message();
+        }
+        mount->set({});
+        EXPECT_EQ(readBytes(file), c.after);
+        EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
+        const QStringList left = QDir(state).exists() ? entries(state) : QStringList();
+        if (c.message.contains("%1")) {
+            ASSERT_EQ(left.size(), 1);
+            const QString copy = state + '/' + left.front();
+            EXPECT_EQ(message, c.message.arg(copy));
+            EXPECT_EQ(readBytes(copy), ours);
+            EXPECT_EQ(statOf(copy).st_mode & 07777, 0600u);
+        } else {
+            EXPECT_EQ(message, c.message);
+            EXPECT_EQ(left, QStringList());
+        }
+        if (!c.homeTakesNoFolder) {
+            EXPECT_EQ(statOf(state).st_mode & 07777, 0700u);
+        }
     }
 }
 
@@ -314,7 +480,7 @@ TEST_F(Mounted, AFileOutOfReachIsNeitherTakenForDeletedNorMadeAgain)
         {"the connection is gone", [](FakeMount& mount) { mount.killServer(); },
          "Verbindung unterbrochen"},
         {"the folder is unmounted", [](FakeMount& mount) { mount.detach(); },
-         "Ihr Ordner liegt jetzt auf einem anderen Laufwerk als zuvor"},
+         "Der Ordner liegt jetzt in einem anderen Dateisystem als zuvor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,136 +548,6 @@ TEST_F(Mounted, AMountThatRefusesDirectReadsSaysItMayBeStale)
     EXPECT_FALSE(stampOf(folder.file("local")).remote);
     EXPECT_TRUE(stampOf(name).remote);
 }
-
-namespace {
-
-pid_t spawn(const QStringList& arguments)
-{
-    std::vector<QByteArray> bytes;
-    for (const QString& argument : arguments)
-        bytes.push_back(QFile::encodeName(argument));
-    std::vector<char*> pointers;
-    for (QByteArray& argument : bytes)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    pid_t child = -1;
-    if (::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ) != 0)
-        return -1;
-    return child;
-}
-
-bool runs(const QStringList& arguments)
-{
-    const pid_t child = spawn(arguments);
-    int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-quint16 freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
-bool answers(quint16 port)
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool connected =
-        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(probe);
-    return connected;
-}
-
-// sshfs at its default options against an sshd of the test's own on 127.0.0.1.
-class Sshfs
-{
-public:
-    Sshfs(const QString& work, const QString& backing, const QString& mounted)
-        : m_mounted(path(mounted))
-    {
-        if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
-            m_failure = QStringLiteral("mounting needs root and /dev/fuse");
-            return;
-        }
-        if (!QFile::exists("/usr/sbin/sshd") ||
-            !runs({"sh", "-c", "command -v sshfs ssh-keygen >/dev/null"})) {
-            m_failure = QStringLiteral("sshfs or openssh-server is not installed");
-            return;
-        }
-        // sshd insists on its privilege separation folder.
-        if (!QFile::exists("/run/sshd") && QDir().mkpath("/run/sshd"))
-            m_madeRunFolder = true;
-        const QString key = work + "/user";
-        if (!runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", work + "/host"}) ||
-            !runs({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", key}) ||
-            !QFile::copy(key + ".pub", work + "/authorized_keys")) {
-            m_failure = QStringLiteral("no keys for sshd");
-            return;
-        }
-        const quint16 port = freePort();
-        writeBytes(work + "/sshd_config",
-                   QStringLiteral("Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\n"
-                                  "AuthorizedKeysFile %2/authorized_keys\nStrictModes no\n"
-                                  "PermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                                  "KbdInteractiveAuthentication no\nUsePAM no\nPidFile none\n"
-                                  "Subsystem sftp internal-sftp\n")
-                       .arg(port)
-                       .arg(work)
-                       .toUtf8());
-        m_sshd =
-            spawn({"/usr/sbin/sshd", "-D", "-E", work + "/sshd.log", "-f", work + "/sshd_config"});
-        for (int wait = 0; wait < 300 && !answers(port); ++wait)
-            std::this_thread::sleep_for(10ms);
-        m_sshfs = spawn({"sshfs", "-f", "-p", QString::number(port), "-o",
-                         "IdentityFile=" + key +
-                             ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
-                             "LogLevel=ERROR",
-                         "root@127.0.0.1:" + backing, mounted});
-        for (int wait = 0; wait < 500 && !isFuse(mounted); ++wait)
-            std::this_thread::sleep_for(10ms);
-        if (!isFuse(mounted))
-            m_failure = QStringLiteral("sshfs did not mount");
-    }
-    ~Sshfs()
-    {
-        ::umount2(m_mounted.constData(), MNT_DETACH);
-        for (const pid_t child : {m_sshfs, m_sshd}) {
-            if (child > 0) {
-                ::kill(child, SIGTERM);
-                ::waitpid(child, nullptr, 0);
-            }
-        }
-        if (m_madeRunFolder)
-            QDir().rmdir("/run/sshd");
-    }
-    Sshfs(const Sshfs&) = delete;
-    Sshfs& operator=(const Sshfs&) = delete;
-
-    const QString& failure() const { return m_failure; }
-
-private:
-    QByteArray m_mounted;
-    QString m_failure;
-    pid_t m_sshd = -1;
-    pid_t m_sshfs = -1;
-    bool m_madeRunFolder = false;
-};
-
-} // namespace
 
 TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
 {

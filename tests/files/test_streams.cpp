@@ -15,12 +15,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <new>
 #include <optional>
+#include <string>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
@@ -46,9 +50,7 @@ QByteArray path(const QString& fileName)
 
 ino_t inodeOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     EXPECT_EQ(::stat(path(fileName).constData(), &st), 0) << fileName.toStdString();
     return st.st_ino;
 }
@@ -76,6 +78,32 @@ struct Taken
 };
 
 } // namespace
+
+TEST(PieceDigest, IsTheSha256OfTheBytesThatAnyProcessCanCompute)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QByteArray sha256;
+    } vectors[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {QByteArray(1000000, 'a'),
+         "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.bytes.left(8).toStdString());
+        EXPECT_EQ(digestText(fileDigest(v.bytes)), v.sha256);
+        EXPECT_EQ(digestFromText(v.sha256), fileDigest(v.bytes));
+    }
+    for (const QByteArrayView text :
+         {QByteArrayView(""), QByteArrayView("abc"), QByteArrayView(QByteArray(64, 'g')),
+          QByteArrayView("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"),
+          QByteArrayView("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad0")}) {
+        SCOPED_TRACE(text.toByteArray().toStdString());
+        EXPECT_TRUE(digestFromText(text).isEmpty());
+    }
+}
 
 TEST(PieceDigest, IsTheWholeDigestWhateverSizesThePiecesHave)
 {

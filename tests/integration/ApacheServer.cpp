@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <initializer_list>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,9 +47,7 @@ void letOthersPass(const QString& folder)
     for (QString dir = QDir(folder).canonicalPath(); dir.startsWith(temp + '/');
          dir = QFileInfo(dir).path()) {
         const QByteArray path = QFile::encodeName(dir);
-        struct stat st
-        {
-        };
+        struct stat st{};
         if (::stat(path.constData(), &st) == 0)
             ::chmod(path.constData(), (st.st_mode & 07777) | S_IXGRP | S_IXOTH);
     }
@@ -109,8 +108,7 @@ QString ApacheServer::configuration() const
         }
     }
     lines << "DocumentRoot " + quoted(m_documentRoot)
-          << "<Directory " + quoted(m_documentRoot) + ">"
-          << "    AllowOverride AuthConfig"
+          << "<Directory " + quoted(m_documentRoot) + ">" << "    AllowOverride AuthConfig"
           << "</Directory>";
     return lines.join('\n') + '\n';
 }

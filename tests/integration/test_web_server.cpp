@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 using namespace testing_support;
 
@@ -277,7 +278,7 @@ TEST_F(WebServer, ApacheReadsTheLongestAreaNameTheDialogTakesAndNoLonger)
         GTEST_SKIP() << "apache2 (Debian package apache2) is not installed";
 
     // Over the project of SetUp: a new .htaccess, the users kept.
-    const QString longest(pfw::access::ApacheLineLength - 11, 'n');
+    const QString longest(htaccess::ApacheLineLength - 11, 'n');
     window().SpeedButton1Click();
     new_project_form->name->setText(longest + 'n');
     new_project_form->SpeedButton1->click();

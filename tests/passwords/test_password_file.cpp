@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "Exceptions.h"
+#include "FileIO.h"
+#include "FileRecord.h"
 #include "PasswordFile.h"
 #include "PasswordList.h"
 #include "TestFiles.h"
@@ -9,6 +11,9 @@
 
 #include <QFile>
 
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 
 using namespace passwords;
@@ -20,12 +25,17 @@ TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     testing_support::ScratchFolder folder;
     PasswordList list;
     PasswordFile file;
+    platform::FileRecord& record = file.record();
+    // The session's write of the list, without its questions.
+    const auto save = [&](const QString& name) {
+        record.write(name, list.text(), record.status(name));
+    };
     list.setText("a:1\r\n");
     EXPECT_THROW(file.load(folder.file("missing"), list), platform::EFOpenError);
     EXPECT_EQ(list.count(), 1);
 
     // A file that did not exist is created by the next save.
-    file.save(folder.file("missing"), list, file.status(folder.file("missing")));
+    save(folder.file("missing"));
     EXPECT_EQ(readBytes(folder.file("missing")), "a:1\r\n");
 
     // An existing file that could not be read is not replaced by lines that never came from it,
@@ -33,11 +43,70 @@ TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
     const QString unread = folder.file("unread");
     ASSERT_EQ(mkfifo(QFile::encodeName(unread).constData(), 0600), 0);
     EXPECT_THROW(file.load(unread, list), platform::EFOpenError);
-    EXPECT_THROW(file.save(unread, list, file.status(unread)), platform::EFCreateError);
+    EXPECT_THROW(save(unread), platform::EFCreateError);
     QFile::remove(unread);
     writeBytes(unread, "user:hash\r\n");
     file.load(unread, list);
     list.add("b:2");
-    file.save(unread, list, file.status(unread));
+    save(unread);
     EXPECT_EQ(readBytes(unread), "b:2\r\nuser:hash\r\n");
+}
+
+TEST(PasswordFile, AReloadComparedPieceByPieceTakesInTheFileWhereverItDiffers)
+{
+    constexpr qsizetype Piece = platform::ReadPieceBytes;
+    const struct
+    {
+        const char* name;
+        std::optional<qsizetype> at; // the byte that differs, from the start or (< 0) the end
+        qsizetype lengthChange;      // bytes cut (< 0) or added at the end
+    } rows[] = {
+        {"the same bytes", std::nullopt, 0},
+        {"the first byte", 0, 0},
+        {"the last byte of the first piece", Piece - 1, 0},
+        {"the first byte of the second piece", Piece, 0},
+        {"the byte after it", Piece + 1, 0},
+        {"the last byte", -1, 0},
+        {"a line less", std::nullopt, -23},
+        {"a line more", std::nullopt, 23},
+    };
+    // Lines of 23 bytes that sort as they stand, so the list's text is the file: within one
+    // piece, and over two and a half.
+    for (const int lines : {100, int(Piece * 5 / 2 / 23)}) {
+        QByteArray own;
+        for (int i = 0; i < lines; ++i) {
+            char line[32];
+            std::snprintf(line, sizeof line, "u%07d:abcdefghijklm\r\n", i);
+            own += line;
+        }
+        for (const auto& row : rows) {
+            const qsizetype at = row.at && *row.at < 0 ? own.size() + *row.at : row.at.value_or(-1);
+            if (at >= own.size())
+                continue;
+            SCOPED_TRACE(std::to_string(lines) + " lines, " + row.name);
+            testing_support::ScratchFolder folder;
+            const QString name = folder.file(".htpasswd");
+            writeBytes(name, own);
+            PasswordList list;
+            PasswordFile file;
+            file.load(name, list);
+            ASSERT_EQ(list.text(), own);
+
+            QByteArray now = own;
+            if (at >= 0)
+                now[at] = now[at] == 'y' ? 'z' : 'y';
+            if (row.lengthChange < 0)
+                now.chop(-row.lengthChange);
+            else if (row.lengthChange > 0)
+                now += "zzzzzzz:abcdefghijklm\r\n";
+            writeBytes(name, now);
+            file.load(name, list);
+            PasswordList loaded;
+            loaded.setText(now);
+            EXPECT_EQ(list.text(), loaded.text());
+            EXPECT_EQ(list.count(), loaded.count());
+            // What was read is the record: the next write goes through without a question.
+            EXPECT_EQ(file.record().status(name).change, platform::FileRecord::Change::None);
+        }
+    }
 }

@@ -15,8 +15,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace testing_support;
 using passwords::PasswordSession;
@@ -96,9 +99,7 @@ const Outside outsides[] = {
 
 bool isFifo(const QString& file)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     return ::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 

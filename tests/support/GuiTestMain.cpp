@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "Startup.h"
 #include "StrictDialogs.h"
 #include "TApplication.h"
 
@@ -11,11 +12,15 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    auto localeSwitch = std::make_optional<QtLocaleSwitchUnsaid>();
     platform::TApplication application(argc, argv);
+    localeSwitch.reset();
     QCoreApplication::setApplicationName(QStringLiteral("Pfortwerk"));
     testing_support::StrictDialogs strict;
     platform::installDialogs(&strict);

@@ -74,7 +74,7 @@ inline void plantLink(const QString& name, const QString& target, uid_t owner)
 // What the program says of a link of nobody's that it does not follow.
 inline QString refusedLink(const QString& link, const QString& target, bool targetExists)
 {
-    return QStringLiteral("Verweis %1 von nobody auf %2 wird nicht verfolgt: %3")
+    return QStringLiteral("Der Verweis %1 auf %2 gehört nobody und wird nicht verfolgt: %3")
         .arg(link, target,
              targetExists ? QStringLiteral("Das Ziel gehört nicht nobody")
                           : QStringLiteral("Das Ziel gibt es nicht"));

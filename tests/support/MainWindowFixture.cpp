@@ -4,7 +4,6 @@
 #include "PasswordList.h"
 #include "Startup.h"
 
-#include <QApplication>
 #include <QListView>
 #include <QPointer>
 
@@ -51,7 +50,7 @@ void MainWindowFixture::SetUp()
     folder = std::make_unique<ScratchFolder>();
     m_window = createWindows();
     m_window->show();
-    QApplication::setActiveWindow(m_window.get());
+    m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
 }
 

@@ -4,6 +4,8 @@
 
 #include "Dialogs.h"
 
+#include <optional>
+
 // The seam while no test has scripted it, installed before the first test runs: a box fails the
 // running test with what it said and is answered at once, a question as cancelled, so that a box
 // nobody expected can neither hang the run on a real modal box nor go unnoticed.

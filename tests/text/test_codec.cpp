@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 using namespace platform;
 
 TEST(AnsiCodec, EveryByteSurvivesTheRoundTrip)

@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,16 @@ class PastingMemo : public platform::TFlatMemo
 public:
     using platform::TFlatMemo::insertFromMimeData;
 };
+
+// What a save of the memo writes, read in one go.
+QByteArray savedBytes(const platform::TFlatMemo& memo)
+{
+    platform::TFlatMemo::ByteReader reader(memo);
+    // UTF-8 takes up to three bytes a character.
+    QByteArray bytes(memo.document()->characterCount() * 3 + 1, Qt::Uninitialized);
+    bytes.truncate(reader.read(bytes.data(), bytes.size()));
+    return bytes;
+}
 
 // The text with each line break (CR LF, lone CR, lone LF) as CR LF.
 QString crLf(const QString& text)
@@ -136,7 +149,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         memo.setModified(true);
         memo.setText(c.text);
         EXPECT_EQ(memo.Text(), c.expected);
-        EXPECT_EQ(memo.bytes(), platform::ansi::fromUnicode(c.expected));
+        EXPECT_EQ(savedBytes(memo), platform::ansi::fromUnicode(c.expected));
         EXPECT_FALSE(memo.Modified());
 
         // Fed in pieces that split a CR LF, the same text.
@@ -244,7 +257,7 @@ TEST(TFlatMemo, ReadsAndGivesBackUtf8InPiecesOfAnySize)
             EXPECT_EQ(memo.Text(), expected) << step;
         }
         const QByteArray saved = expected.toUtf8();
-        EXPECT_EQ(memo.bytes(), saved);
+        EXPECT_EQ(savedBytes(memo), saved);
         platform::TFlatMemo::ByteReader reader(memo);
         for (const qsizetype room : {1, 2, 3, 5, 4096}) {
             reader.rewind();

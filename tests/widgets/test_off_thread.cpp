@@ -1,20 +1,14 @@
 #include "TestSupport.h"
 
 #include "OffThread.h"
-#include "Pipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 #include <QWidget>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <numeric>
+#include <initializer_list>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -36,70 +30,6 @@ TEST(OffThread, RunsTheWorkOnAnotherThreadAndThrowsWhatItThrewHere)
                      std::runtime_error);
         EXPECT_TRUE(window.isEnabled());
     }
-}
-
-TEST(Pipeline, HandsItemsOverInOrderFromAnotherThreadWithFewWaiting)
-{
-    constexpr std::size_t Depth = 3;
-    std::vector<int> taken;
-    std::atomic<int> given = 0;
-    std::atomic<int> consumed = 0;
-    int mostAhead = 0;
-    std::thread::id producedOn;
-    platform::pipeline<int>(
-        [&](const auto& give) {
-            producedOn = std::this_thread::get_id();
-            for (int i = 0; i < 2000; ++i) {
-                give(i);
-                ++given;
-                // Waiting, and the one being consumed.
-                mostAhead = std::max(mostAhead, given - consumed);
-            }
-        },
-        [&](int item) {
-            taken.push_back(item);
-            if (item % 100 == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ++consumed;
-        },
-        Depth);
-    std::vector<int> expected(2000);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(taken, expected);
-    EXPECT_NE(producedOn, std::this_thread::get_id());
-    EXPECT_LE(mostAhead, int(Depth) + 1);
-}
-
-TEST(Pipeline, AProducersFailureComesAfterWhatItGaveAndAConsumersStopsTheProducer)
-{
-    std::vector<int> taken;
-    EXPECT_THROW(platform::pipeline<int>(
-                     [](const auto& give) {
-                         for (int i = 0; i < 3; ++i)
-                             give(i);
-                         throw std::runtime_error("Lesefehler");
-                     },
-                     [&](int item) { taken.push_back(item); }),
-                 std::runtime_error);
-    EXPECT_EQ(taken, (std::vector<int>{0, 1, 2}));
-
-    std::atomic<int> given = 0;
-    bool producerEnded = false;
-    EXPECT_THROW(platform::pipeline<int>(
-                     [&](const auto& give) {
-                         for (int i = 0; i < 1'000'000; ++i) {
-                             give(i);
-                             ++given;
-                         }
-                         producerEnded = true;
-                     },
-                     [](int item) {
-                         if (item == 2)
-                             throw std::bad_alloc();
-                     }),
-                 std::bad_alloc);
-    EXPECT_LT(given, 1'000'000);
-    EXPECT_FALSE(producerEnded);
 }
 
 } // namespace

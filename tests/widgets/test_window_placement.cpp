@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <string>
+
 using namespace platform;
 
 namespace {

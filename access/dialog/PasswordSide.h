@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace pfw::access {
+namespace htaccess {
 
 // What the new-project dialog needs of the main window's password side, so that the dialog
 // depends on an interface and not on the window.
@@ -19,4 +19,4 @@ protected:
     ~PasswordSide() = default;
 };
 
-} // namespace pfw::access
+} // namespace htaccess

@@ -30,15 +30,14 @@ inline QString overwriteQuestion(QLatin1StringView fileName)
 // The name is a symbolic link: a yes writes the file it points to, wherever that is.
 inline QString overwriteLinkQuestion(QLatin1StringView fileName, const QByteArray& target)
 {
-    return Texts::tr("Datei \"%1\" existiert bereits als Verweis auf %2 !\nMöchten Sie %2 "
-                     "überschreiben ?")
+    return Texts::tr("Die Datei \"%1\" ist ein Verweis auf %2.\nMöchten Sie %2 überschreiben?")
         .arg(fileName, QFile::decodeName(target));
 }
 
 inline QString changedMeanwhile(QLatin1StringView fileName)
 {
-    return Texts::tr("Datei \"%1\" wurde inzwischen außerhalb des Programms geändert !\nSie "
-                     "wurde nicht überschrieben.")
+    return Texts::tr("Die Datei \"%1\" wurde währenddessen von einem anderen Programm geändert."
+                     "\nSie wurde nicht überschrieben.")
         .arg(fileName);
 }
 

@@ -2,7 +2,7 @@
 
 #include "AccessText.h"
 
-namespace pfw::access {
+namespace htaccess {
 
 void AccessSession::load(const QString& fileName, const platform::ReadPieceTaker& take)
 {
@@ -46,4 +46,4 @@ platform::WriteOutcome writeProjectFile(const QString& fileName, QByteArrayView 
                                 }});
 }
 
-} // namespace pfw::access
+} // namespace htaccess

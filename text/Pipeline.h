@@ -88,6 +88,7 @@ void pipeline(Produce&& produce, Consume&& consume, std::size_t depth = 4)
         worker = std::thread([&] {
             try {
                 produce([&items](T item) { items.give(std::move(item)); });
+                // NOLINTNEXTLINE(bugprone-empty-catch): the consumer stopped it; that is the end.
             } catch (const typename detail::HandOver<T>::Stopped&) {
             } catch (...) {
                 failure = std::current_exception();

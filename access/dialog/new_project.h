@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace pfw::access {
+namespace htaccess {
 class PasswordSide;
 }
 
@@ -18,7 +18,7 @@ public:
     static constexpr QLatin1StringView AccessFileName{".htaccess"};
     static constexpr QLatin1StringView PasswordFileName{".htpasswd"};
 
-    Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow);
+    Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow);
 
     // The elements of new_project.ui; the generated class is a private base.
     using Ui::Tnew_project_form::Bevel1;
@@ -48,7 +48,7 @@ private:
     void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();
 
-    pfw::access::PasswordSide& m_passwordSide;
+    htaccess::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
     QString m_defaultPath; // as designed: "Abbrechen" puts it back
 };

@@ -11,6 +11,9 @@
 
 #include <QWindow>
 
+#include <initializer_list>
+#include <optional>
+
 Tnew_project_form* new_project_form = nullptr;
 
 namespace {
@@ -38,7 +41,7 @@ private:
 
 } // namespace
 
-Tnew_project_form::Tnew_project_form(pfw::access::PasswordSide& passwordSide, QWidget* mainWindow)
+Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
     setupUi(this);
@@ -70,7 +73,7 @@ void Tnew_project_form::showEvent(QShowEvent* event)
 
 QByteArray Tnew_project_form::accessFile() const
 {
-    return pfw::access::projectAccessFile(name->text(), pfad->text());
+    return htaccess::projectAccessFile(name->text(), pfad->text());
 }
 
 void Tnew_project_form::SpeedButton1Click()
@@ -81,7 +84,7 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
     if (const std::optional<QString> problem =
-            pfw::access::projectAccessProblem(name->text(), pfad->text())) {
+            htaccess::projectAccessProblem(name->text(), pfad->text())) {
         platform::showMessage(*problem);
         return;
     }
@@ -120,7 +123,7 @@ void Tnew_project_form::create(QLatin1StringView fileName, const QByteArray& byt
     // Not caught here: a failure ends the sequence. A file that another program puts there
     // meanwhile is not replaced: the name must still mean what it meant when it was found free.
     ProjectQuestions questions(fileName);
-    if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+    if (htaccess::writeProjectFile(fileName, bytes, questions) ==
         platform::WriteOutcome::ChangedMeanwhile)
         throw platform::EFileChanged(fileName);
 }
@@ -131,7 +134,7 @@ void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByt
         return;
     ProjectQuestions questions(fileName);
     try {
-        if (pfw::access::writeProjectFile(fileName, bytes, questions) ==
+        if (htaccess::writeProjectFile(fileName, bytes, questions) ==
             platform::WriteOutcome::ChangedMeanwhile)
             platform::showMessage(new_project_texts::changedMeanwhile(fileName));
     } catch (...) {

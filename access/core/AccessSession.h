@@ -7,8 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
-namespace pfw::access {
+namespace htaccess {
 
 // The access file behind the editor: its load and its save, which asks first where the file is
 // not as loaded. The file's name is the caller's, given with each command.
@@ -40,4 +41,4 @@ private:
 platform::WriteOutcome writeProjectFile(const QString& fileName, QByteArrayView bytes,
                                         platform::FileAsker& asker);
 
-} // namespace pfw::access
+} // namespace htaccess
