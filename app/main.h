@@ -80,9 +80,9 @@ public:
     using Ui::Tmain_form::passwort;
     // Beyond the design: the check of a password; the hash method of a new entry, its label, and
     // the hints on how many bytes of a password each method counts.
-    using Ui::Tmain_form::Passwortprufen1;
     using Ui::Tmain_form::bcryptLengthHint;
     using Ui::Tmain_form::desLengthHint;
+    using Ui::Tmain_form::Passwortprufen1;
     using Ui::Tmain_form::verfahren;
     using Ui::Tmain_form::verfahrenLabel;
 

@@ -12,8 +12,9 @@ struct UCollator;
 namespace passwords {
 
 // Orders password lines as a person expects: German rules, letter case ignored (accents are
-// not). A line is the text its bytes are (platform::text: UTF-8, or else Windows-1252). Backed by ICU, which Qt's own collation uses as well; ICU
-// is called directly because large loads need its raw sort keys.
+// not). A line is the text its bytes are (platform::text: UTF-8, or else Windows-1252). Backed by
+// ICU, which Qt's own collation uses as well; ICU is called directly because large loads need its
+// raw sort keys.
 //
 // Most lines need no ICU call: a byte whose character the collator maps to one collation element
 // of its own (a primary weight and the secondary weight all of them share, no contraction, no

@@ -20,8 +20,7 @@ PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& l
                                     const std::optional<QByteArray>& windows1252Name)
 {
     m_addedTo.clear();
-    const PasswordResult result =
-        write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
+    const PasswordResult result = write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
     if (result.outcome == WriteOutcome::Written && m_file.record().remote(fileName))
         m_addedTo = platform::FileRecord::pinned(fileName);
     return result;

@@ -14,8 +14,8 @@ std::optional<QString> userNameTypingProblem(QByteArrayView name)
     // The controls U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
     for (qsizetype i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
-        const bool highControl = byte == 0xC2 && i + 1 < name.size() &&
-                                 static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        const bool highControl =
+            byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0;
         if (byte < 0x20 || byte == 0x7f || highControl)
             return QCoreApplication::translate(
                 "passwords", "Ein Benutzername darf keine Steuerzeichen enthalten.");

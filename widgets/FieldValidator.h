@@ -12,9 +12,10 @@ namespace platform {
 
 // For a single-line field whose text becomes part of one line of a file, in UTF-8: refuses, as
 // it is typed or pasted, a character that has no UTF-8 bytes (a lone half of a surrogate pair), a
-// line break (it would start a new line in the file), and whatever the field's own rule refuses. A refused keystroke or paste leaves the field as it was and shows
-// its reason at the field. A paste that ends in one line break (LF, CR LF or a lone CR), as
-// copied from a terminal or another system's editor, is taken without it.
+// line break (it would start a new line in the file), and whatever the field's own rule refuses. A
+// refused keystroke or paste leaves the field as it was and shows its reason at the field. A paste
+// that ends in one line break (LF, CR LF or a lone CR), as copied from a terminal or another
+// system's editor, is taken without it.
 class FieldValidator : public QValidator
 {
     Q_OBJECT

@@ -189,20 +189,51 @@ TEST_F(AccessEditor, ShowsAndSavesAFileInItsOwnEncoding)
         QByteArray saved;  // what a save writes then
         QStringList hints; // for the typed characters refused
     } cases[] = {
-        {"UTF-8", "AuthName \"Gr\xc3\xbc\xc3\x9f" "e\"\r\n", QStringLiteral("AuthName \"Grüße\"\r\n"),
-         QStringLiteral("# łódź €"), "AuthName \"Gr\xc3\xbc\xc3\x9f" "e\"\r\n# \xc5\x82\xc3\xb3" "d\xc5\xba \xe2\x82\xac",
+        {"UTF-8",
+         "AuthName \"Gr\xc3\xbc\xc3\x9f"
+         "e\"\r\n",
+         QStringLiteral("AuthName \"Grüße\"\r\n"),
+         QStringLiteral("# łódź €"),
+         "AuthName \"Gr\xc3\xbc\xc3\x9f"
+         "e\"\r\n# \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xe2\x82\xac",
          {}},
-        {"ASCII", "AuthType Basic\r\n", "AuthType Basic\r\n", QStringLiteral("# ł"),
-         "AuthType Basic\r\n# \xc5\x82", {}},
-        {"Windows-1252", "AuthName \"Gr\xfc\xdf" "e\"\r\n", QStringLiteral("AuthName \"Grüße\"\r\n"),
-         QStringLiteral("# ł€"), "AuthName \"Gr\xfc\xdf" "e\"\r\n# \x80", {noWindows1252}},
-        {"UTF-8 lines and one in Windows-1252", "a \xc3\xa4\r\nb \xe4\r\n",
-         QStringLiteral("a Ã¤\r\nb ä\r\n"), QStringLiteral("ö"), "a \xc3\xa4\r\nb \xe4\r\n\xf6", {}},
+        {"ASCII",
+         "AuthType Basic\r\n",
+         "AuthType Basic\r\n",
+         QStringLiteral("# ł"),
+         "AuthType Basic\r\n# \xc5\x82",
+         {}},
+        {"Windows-1252",
+         "AuthName \"Gr\xfc\xdf"
+         "e\"\r\n",
+         QStringLiteral("AuthName \"Grüße\"\r\n"),
+         QStringLiteral("# ł€"),
+         "AuthName \"Gr\xfc\xdf"
+         "e\"\r\n# \x80",
+         {noWindows1252}},
+        {"UTF-8 lines and one in Windows-1252",
+         "a \xc3\xa4\r\nb \xe4\r\n",
+         QStringLiteral("a Ã¤\r\nb ä\r\n"),
+         QStringLiteral("ö"),
+         "a \xc3\xa4\r\nb \xe4\r\n\xf6",
+         {}},
         // The memo would save a line separator as a line break: the file is read as
         // Windows-1252, and its bytes stay.
-        {"UTF-8 with a line separator", "a\xe2\x80\xa8" "b", QStringLiteral("aâ€¨b"),
-         QStringLiteral("c"), "a\xe2\x80\xa8" "bc", {}},
-        {"UTF-8 cut at the end", "a\xc3", QStringLiteral("aÃ"), QStringLiteral("c"), "a\xc3" "c",
+        {"UTF-8 with a line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         QStringLiteral("aâ€¨b"),
+         QStringLiteral("c"),
+         "a\xe2\x80\xa8"
+         "bc",
+         {}},
+        {"UTF-8 cut at the end",
+         "a\xc3",
+         QStringLiteral("aÃ"),
+         QStringLiteral("c"),
+         "a\xc3"
+         "c",
          {}},
     };
     for (const auto& c : cases) {

@@ -81,7 +81,7 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_EQ(window().passwort->geometry(), QRect(8, 88, 273, 21));
     EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
     EXPECT_EQ(window().can_button->geometry(), QRect(112, 168, 75, 25));
-    const QList<QWidget*> designed{window().Label3,    window().Label4, window().benutzer,
+    const QList<QWidget*> designed{window().Label3,    window().Label4,        window().benutzer,
                                    window().passwort,  window().desLengthHint, window().ok_button,
                                    window().can_button};
     for (QWidget* other : designed) {
@@ -302,8 +302,9 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
          HashMethod::Sha512, HashMethod::Des},
         {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Des,
          HashMethod::Bcrypt},
-        {"DES and Apache's MD5", "anna:" + OldHash + "\r\nbert:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/\r\n",
-         HashMethod::Des, HashMethod::Bcrypt},
+        {"DES and Apache's MD5",
+         "anna:" + OldHash + "\r\nbert:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/\r\n", HashMethod::Des,
+         HashMethod::Bcrypt},
         {"all SHA-512", "anna:" + sha512 + "\r\nbert:" + sha512 + "\r\n", HashMethod::Des,
          HashMethod::Sha512},
         {"SHA-512 and bcrypt", "anna:" + sha512 + "\r\nbert:" + bcrypt5 + "\r\n",
@@ -414,8 +415,7 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
         {"bcrypt, 72 characters", HashMethod::Bcrypt, QString(72, '-'), false, false},
         {"bcrypt, 73 characters", HashMethod::Bcrypt, dash73, false, true},
         {"bcrypt, 71 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "ä", false, false},
-        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "-ä", false,
-         true},
+        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "-ä", false, true},
         {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, dash73, false, true},
         {"SHA-512, 73 characters", HashMethod::Sha512, dash73, false, false},
         {"DES, 73 characters", HashMethod::Des, dash73, true, false},
@@ -426,8 +426,7 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
     QLabel* only8 = window().desLengthHint;
     QLabel* only72 = window().bcryptLengthHint;
     EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen (ä = 2 Bytes)."));
-    EXPECT_EQ(only72->text(),
-              QStringLiteral("Nur die ersten 72 Bytes zählen (ä = 2 Bytes)."));
+    EXPECT_EQ(only72->text(), QStringLiteral("Nur die ersten 72 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->geometry(), only8->geometry());
     for (const QLabel* hint : {only8, only72})
         EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width());

@@ -248,8 +248,10 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"a CR alone at the end", "abc\r", "xabc", {}},
         {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
-        {"beyond windows-1252", QStringLiteral("złoty \U0001F511"),
-         QStringLiteral("xzłoty \U0001F511"), {}},
+        {"beyond windows-1252",
+         QStringLiteral("złoty \U0001F511"),
+         QStringLiteral("xzłoty \U0001F511"),
+         {}},
     };
     window().SpeedButton1Click();
     for (QLineEdit* field :
@@ -858,10 +860,10 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
                             "zo\xc3\xab:" + crypted("x", "ef") + "\r\n";
     writeBytes(folder->file(".htpasswd"), file);
     openPasswordFile(".htpasswd");
-    ASSERT_EQ(shownLines(), (QStringList{"bert:" + QString::fromLatin1(crypted("x", "cd")),
-                                         QStringLiteral("müller:") + QString::fromLatin1(oldHash),
-                                         QStringLiteral("zoë:") +
-                                             QString::fromLatin1(crypted("x", "ef"))}));
+    ASSERT_EQ(shownLines(),
+              (QStringList{"bert:" + QString::fromLatin1(crypted("x", "cd")),
+                           QStringLiteral("müller:") + QString::fromLatin1(oldHash),
+                           QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef"))}));
     const QString noBrowser =
         QStringLiteral("Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.");
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window().ListBox1);
@@ -924,6 +926,9 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
     const QByteArray hash = lines[1].sliced(8).chopped(1);
     EXPECT_EQ(crypted("T\xc3\xa4nne", hash), hash);
     EXPECT_EQ(lines[2], "zo\xc3\xab:" + crypted("x", "ef") + '\r');
-    EXPECT_FALSE(window().ListBox1->model()->index(1, 0).data(
-        passwords::PasswordList::Windows1252OnlyRole).toBool());
+    EXPECT_FALSE(window()
+                     .ListBox1->model()
+                     ->index(1, 0)
+                     .data(passwords::PasswordList::Windows1252OnlyRole)
+                     .toBool());
 }

@@ -3,10 +3,10 @@
 #include "TestSupport.h"
 
 #include "IcuOrder.h"
-#include "TextCodec.h"
 #include "LineCollator.h"
 #include "PasswordLines.h"
 #include "PasswordList.h"
+#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ void typeKeys(QWidget* widget, const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype units =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                            : 1;
+                                                                                             : 1;
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.sliced(i, units),
                             Qt::NoModifier);
         i += units - 1;

@@ -16,7 +16,8 @@ namespace testing_support {
 // A question as a session put it: its kind, the change it names and the button Return presses.
 struct Asked
 {
-    std::string kind; // "changed outside", "exists", "dropped after NUL", "name held", "name held in Windows-1252"
+    std::string kind; // "changed outside", "exists", "dropped after NUL", "name held", "name held
+                      // in Windows-1252"
     platform::FileRecord::Change change = platform::FileRecord::Change::None;
     bool defaultYes = true;
 

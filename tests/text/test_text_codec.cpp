@@ -96,8 +96,10 @@ TEST(TextCodec, NewBytesAreUtf8)
 TEST(TextCodec, PiecesCutAnywhereGiveTheWholeText)
 {
     const QByteArray cases[] = {
-        QByteArray("gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x94\x91 \xc5\x82"),
-        QByteArray("\xef\xbb\xbf" "a\xc3\xa4"),
+        QByteArray("gr\xc3\xbc\xc3\x9f"
+                   "e \xe2\x82\xac \xf0\x9f\x94\x91 \xc5\x82"),
+        QByteArray("\xef\xbb\xbf"
+                   "a\xc3\xa4"),
         QByteArray("ab\xe2\x82"),
         QByteArray("ab\xe0\x80\xaf"),
         QByteArray("m\xfcller"),
@@ -106,8 +108,8 @@ TEST(TextCodec, PiecesCutAnywhereGiveTheWholeText)
     for (const QByteArray& bytes : cases) {
         for (qsizetype first = 0; first <= bytes.size(); ++first) {
             for (qsizetype second = first; second <= bytes.size(); ++second) {
-                SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " +
-                             std::to_string(first) + ", " + std::to_string(second));
+                SCOPED_TRACE(testing::PrintToString(bytes) + " cut at " + std::to_string(first) +
+                             ", " + std::to_string(second));
                 text::Utf8Pieces pieces;
                 QString shown;
                 bool taken = pieces.take(QByteArrayView(bytes).first(first), shown);

@@ -283,12 +283,27 @@ TEST(TFlatMemo, RefusesAsUtf8WhatIsNotUtf8OrWouldNotComeBack)
         QByteArray bytes;
         bool whole;
     } cases[] = {
-        {"UTF-8", "gr\xc3\xbc\xc3\x9f" "e\r\n", true},
-        {"Windows-1252 umlaut", "gr\xfc\xdf" "e\r\n", false},
+        {"UTF-8",
+         "gr\xc3\xbc\xc3\x9f"
+         "e\r\n",
+         true},
+        {"Windows-1252 umlaut",
+         "gr\xfc\xdf"
+         "e\r\n",
+         false},
         {"cut at the end", "gr\xc3", false},
-        {"line separator", "a\xe2\x80\xa8" "b", false},
-        {"paragraph separator", "a\xe2\x80\xa9" "b", false},
-        {"a frame's mark", "a\xef\xb7\x90" "b", false},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         false},
+        {"paragraph separator",
+         "a\xe2\x80\xa9"
+         "b",
+         false},
+        {"a frame's mark",
+         "a\xef\xb7\x90"
+         "b",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
