@@ -79,9 +79,7 @@ struct Kept
 
 Kept keptOf(const QString& fileName)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     const QByteArray path = pathOf(fileName);
     EXPECT_EQ(::lstat(path.constData(), &st), 0) << path.constData();
     Kept kept{st.st_uid, st.st_gid, st.st_mode, st.st_nlink, st.st_ino, {}};
@@ -190,11 +188,8 @@ TEST_F(Helper, RefusesEverythingButTheFileAsTheCallerSawIt)
         int exitCode;
         QString error; // %1: the folder laid out
     } cases[] = {
-        {"a changed file (another digest)",
-         [&] {
-             return QStringList{target, sha256("x")};
-         },
-         true, 3, "Datei %1/other/.htpasswd wurde inzwischen von einem anderen Programm geändert"},
+        {"a changed file (another digest)", [&] { return QStringList{target, sha256("x")}; }, true,
+         3, "Datei %1/other/.htpasswd wurde inzwischen von einem anderen Programm geändert"},
         {"a link another user swapped in for the file",
          [&] {
              QFile::remove(target);
@@ -212,21 +207,15 @@ TEST_F(Helper, RefusesEverythingButTheFileAsTheCallerSawIt)
          false, 2,
          "Der Verweis %1/site/data auf %1/root-only gehört daemon und wird nicht verfolgt: Das "
          "Ziel gehört nicht daemon"},
-        {"a folder",
-         [&] {
-             return QStringList{folder.file("other"), sha256(Old)};
-         },
-         true, 2, "Datei %1/other wird nicht bearbeitet: Sie ist keine gewöhnliche Datei"},
+        {"a folder", [&] { return QStringList{folder.file("other"), sha256(Old)}; }, true, 2,
+         "Datei %1/other wird nicht bearbeitet: Sie ist keine gewöhnliche Datei"},
         {"a FIFO",
          [&] {
              EXPECT_EQ(::mkfifo(pathOf(folder.file("other/fifo")).constData(), 0600), 0);
              return QStringList{folder.file("other/fifo")};
          },
          false, 2, "Datei %1/other/fifo wird nicht bearbeitet: Sie ist keine gewöhnliche Datei"},
-        {"a missing file",
-         [&] {
-             return QStringList{folder.file("other/none"), sha256(Old)};
-         },
+        {"a missing file", [&] { return QStringList{folder.file("other/none"), sha256(Old)}; },
          true, 2, "Datei %1/other/none wird nicht bearbeitet: Es gibt sie nicht"},
         {"a file the caller may write",
          [&] {
@@ -240,16 +229,10 @@ TEST_F(Helper, RefusesEverythingButTheFileAsTheCallerSawIt)
          false, 2,
          "Datei %1/other/file wird nicht bearbeitet: Der Benutzer darf sie ohne "
          "Administratorrechte lesen"},
-        {"a relative name",
-         [&] {
-             return QStringList{"other/.htpasswd", sha256(Old)};
-         },
-         true, 2, "Datei other/.htpasswd wird nicht bearbeitet: Der Name ist kein absoluter Pfad"},
-        {"no digest",
-         [&] {
-             return QStringList{target, sha256(Old).toUpper()};
-         },
-         true, 1, sha256(Old).toUpper() + " ist keine SHA-256-Prüfsumme in Kleinbuchstaben"},
+        {"a relative name", [&] { return QStringList{"other/.htpasswd", sha256(Old)}; }, true, 2,
+         "Datei other/.htpasswd wird nicht bearbeitet: Der Name ist kein absoluter Pfad"},
+        {"no digest", [&] { return QStringList{target, sha256(Old).toUpper()}; }, true, 1,
+         sha256(Old).toUpper() + " ist keine SHA-256-Prüfsumme in Kleinbuchstaben"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
