@@ -85,6 +85,24 @@ inline QString unsavedChanges(const QString& fileName)
         .arg(fileName);
 }
 
+// The system denied the program's own load or write of the file: the questions whether to go
+// through the administrator's helper (their default is no).
+inline QString readAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht lesen.\nMöchten Sie sie mit "
+                     "Administratorrechten öffnen? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
+        .arg(fileName);
+}
+
+inline QString writeAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht schreiben.\nMöchten Sie sie mit "
+                     "Administratorrechten speichern? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
+        .arg(fileName);
+}
+
 // "Übernehmen" with a name the list holds.
 inline QString replacePassword(const QString& user)
 {

@@ -7,6 +7,7 @@
 // handlers carry the names of their controls and events and are bound in one block.
 
 #include "AccessSession.h"
+#include "HelperAccess.h"
 #include "PasswordHasher.h"
 #include "PasswordSession.h"
 #include "PasswordSide.h"
@@ -147,6 +148,15 @@ private:
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
 
+    // Whether to load the file again through the administrator's helper, after the program's own
+    // load was denied: never for a file that already goes through it, nor when running as root;
+    // on the user's yes, the file goes through the helper for the rest of the run.
+    bool useAdministratorRights(const QString& fileName, const platform::Exception& failure);
+
+    // The sessions' reads and writes: the program's own, or the helper's for the files the user
+    // agreed to open or save with the administrator's rights.
+    platform::HelperAccess m_helper;
+    platform::PerFileAccess m_fileAccess{m_helper};
     // The commands' workflows; the window asks their questions and shows their results.
     std::unique_ptr<passwords::PasswordSession> m_passwords =
         std::make_unique<passwords::PasswordSession>();

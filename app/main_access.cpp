@@ -62,9 +62,8 @@ std::unique_ptr<QTextDocument> loadedText(htaccess::AccessSession& session, cons
                     // The paragraphs made from a piece of the file carry its count.
                     qint64 done = 0;
                     qint64 size = 0;
-                    platform::TFlatMemo::Paragraphs paragraphs([&](QString&& piece) {
-                        give({std::move(piece), done, size});
-                    });
+                    platform::TFlatMemo::Paragraphs paragraphs(
+                        [&](QString&& piece) { give({std::move(piece), done, size}); });
                     session.load(fileName, [&](QByteArrayView shown, qint64 read, qint64 total) {
                         done = read;
                         size = total;
@@ -106,7 +105,7 @@ void Tmain_form::SpeedButton1Click()
 bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
-    WindowQuestions questions(WindowQuestions::Command::SaveText);
+    WindowQuestions questions(m_fileAccess, WindowQuestions::Command::SaveText);
     const platform::WriteOutcome outcome = m_access.save(
         fileName, questions, [this] { return std::make_unique<MemoBytes>(*flatmemo); });
     return reportOutcome(outcome, fileName, m_access.record());
@@ -146,12 +145,21 @@ void Tmain_form::SpeedButton2Click()
         return;
     const QString fileName = open_access->FileName();
     std::unique_ptr<QTextDocument> text;
-    try {
+    const auto load = [&] {
         platform::BusyState busy(platform::BusyState::Work::Loading);
         // The old text goes first: the new one is built beside the memo, not beside both.
         flatmemo->setText(QString());
         text = loadedText(m_access, fileName, flatmemo->thread(),
                           [&busy](qint64 done, qint64 size) { busy.progress(done, size); });
+    };
+    try {
+        try {
+            load();
+        } catch (const platform::Exception& failure) {
+            if (!useAdministratorRights(fileName, failure))
+                throw;
+            load();
+        }
     } catch (const platform::Exception&) {
         // The load's own failure, recorded by the session.
         platform::showFailure(main_texts::notFound(fileName));

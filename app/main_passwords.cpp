@@ -2,12 +2,15 @@
 
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
 #include "Questions.h"
 #include "TOpenDialog.h"
+
+#include <unistd.h>
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -34,15 +37,36 @@ void Tmain_form::updateCountLabel()
 void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
-    try {
+    const auto load = [&] {
         const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
+    };
+    try {
+        try {
+            load();
+        } catch (const platform::Exception& failure) {
+            if (!useAdministratorRights(fileName, failure))
+                throw;
+            load();
+        }
     } catch (...) {
         // One text for every ordinary cause; the list keeps what it showed until the box is
         // closed.
         platform::showFailure(main_texts::notFound(fileName));
         clearPasswordList();
     }
+}
+
+bool Tmain_form::useAdministratorRights(const QString& fileName, const platform::Exception& failure)
+{
+    if (!platform::deniedForLackOfRights(failure) || ::geteuid() == 0 ||
+        m_fileAccess.usesHelper(fileName))
+        return false;
+    if (platform::askConfirmation(main_texts::readAsAdministrator(fileName),
+                                  platform::ModalResult::No) != platform::ModalResult::Yes)
+        return false;
+    m_fileAccess.useHelperFor(fileName);
+    return true;
 }
 
 void Tmain_form::UpdateData()
@@ -55,7 +79,7 @@ void Tmain_form::speichernClick()
 {
     const QString fileName = open_passwd->FileName();
     try {
-        WindowQuestions questions(WindowQuestions::Command::SaveList);
+        WindowQuestions questions(m_fileAccess, WindowQuestions::Command::SaveList);
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
                       m_passwords->record());
     } catch (...) {

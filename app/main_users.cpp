@@ -68,7 +68,8 @@ void Tmain_form::ok_buttonClick()
     // The count follows the list however it ends: a yes may have reloaded it.
     const auto recount = qScopeGuard([this] { updateCountLabel(); });
     const QString fileName = open_passwd->FileName();
-    WindowQuestions questions(WindowQuestions::Command::AddUser, platform::ansi::toUnicode(name));
+    WindowQuestions questions(m_fileAccess, WindowQuestions::Command::AddUser,
+                              platform::ansi::toUnicode(name));
     if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome, fileName,
                        m_passwords->record()))
         return;
@@ -184,7 +185,7 @@ void Tmain_form::loschenClick()
         const QString fileName = open_passwd->FileName();
         try {
             WindowQuestions questions(
-                WindowQuestions::Command::DeleteUser,
+                m_fileAccess, WindowQuestions::Command::DeleteUser,
                 platform::ansi::toUnicode(passwords::entryName(m_passwordList->line(index))));
             const passwords::PasswordResult result =
                 m_passwords->remove(fileName, index, questions);

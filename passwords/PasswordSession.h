@@ -43,6 +43,8 @@ public:
     void load(const QString& fileName);
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_file.record(); }
+    // Whom the file's reads and writes go through (FileRecord::setAccess).
+    void setAccess(platform::FileAccess& access) { m_file.record().setAccess(access); }
 
     // Adds the line; a user the file holds gets it as the new password after a yes.
     PasswordResult add(const QString& fileName, const QByteArray& line, PasswordAsker& asker);

@@ -407,6 +407,18 @@ Nothing was saved.</translation>
         <source>Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen, und ein Speichern kann sie dann überschreiben.</source>
         <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
+    <message>
+        <source>Sie dürfen die Datei %1 nicht lesen.
+Möchten Sie sie mit Administratorrechten öffnen? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You may not read file %1.
+Do you want to open it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
+    <message>
+        <source>Sie dürfen die Datei %1 nicht schreiben.
+Möchten Sie sie mit Administratorrechten speichern? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You may not write file %1.
+Do you want to save it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
