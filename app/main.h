@@ -13,7 +13,8 @@
 #include "PasswordSide.h"
 #include "ui_main.h"
 
-#include <QHash>
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,12 @@ public:
     static constexpr QPoint AddUserPanelHidden{-500, -500};
 
     explicit Tmain_form(QWidget* parent = nullptr);
+
+    // The client width of the expanded window on a screen whose available area is `area`, for
+    // the window manager's `frame`: the designed one where it fits, else the screen's.
+    static int expandedWidthWithin(const QRect& area, QMargins frame);
+    // The editor's controls laid out for a window of `clientWidth`.
+    void layOutEditor(int clientWidth);
     ~Tmain_form() override;
 
     // The elements of the layout, in the designed order. Those in main.ui come from the generated
@@ -125,7 +132,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab from the last control in sight leaves the focus with none rather than in a hidden one.
+    // Tab where nothing else is in sight leaves the focus where it is.
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -165,10 +172,14 @@ private:
     passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;
     bool m_accessShown = false; // the access file editor is in view
-    // A control that lies out of sight (the editor while collapsed, the add-user panel while
-    // moved away) takes no keyboard focus, so that no key goes into what cannot be seen.
+    // The keyboard focus rests on a control in sight: where it was, else on the list or on the
+    // add-user panel over it. No key goes into what cannot be seen.
     void keepFocusInSight();
-    QHash<QWidget*, Qt::FocusPolicy> m_designedFocus;
+    // What lies out of sight (the add-user panel moved away, or the list under it; the editor
+    // while collapsed) is hidden, and the focus moves to what is in sight.
+    void followAddUserPanel();
+    void followEditor();
+    void showListMenuAtCurrentLine();
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
 };
 

@@ -114,9 +114,14 @@ bool Tmain_form::saveAccessFile()
 void Tmain_form::accessbuttonClick()
 {
     if (!m_accessShown) {
-        setFixedWidth(ExpandedWidth);
+        // Narrower than designed where the screen is narrower, so that all of it can be seen.
+        const int width =
+            expandedWidthWithin(screen()->availableGeometry(), platform::frameMargins(*this));
+        layOutEditor(width);
+        setFixedWidth(width);
         accessbutton->setText(main_texts::CollapseCaption);
         m_accessShown = true;
+        followEditor();
     } else {
         if (flatmemo->Modified()) {
             if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
@@ -136,6 +141,7 @@ void Tmain_form::accessbuttonClick()
         setFixedWidth(CollapsedWidth);
         accessbutton->setText(main_texts::ExpandCaption);
         m_accessShown = false;
+        followEditor();
     }
 }
 
@@ -171,6 +177,7 @@ void Tmain_form::SpeedButton2Click()
         return;
     }
     flatmemo->takeText(std::move(text));
+    flatmemo->setFocus(Qt::OtherFocusReason);
     tellIfMayBeStale(fileName, m_access.record().mayBeStale(fileName));
 }
 

@@ -92,6 +92,9 @@ void Tmain_form::offnenClick()
     if (open_passwd->Execute()) {
         loadCurrentPasswordFile();
         preselectMethod();
+        // Beyond the design: the list takes the keyboard, as the line to work on is chosen there.
+        if (ListBox1->isVisible())
+            ListBox1->setFocus(Qt::OtherFocusReason);
     }
     updateCountLabel();
 }

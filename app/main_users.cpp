@@ -42,7 +42,12 @@ void Tmain_form::neuClick()
         platform::showMessage(main_texts::noPasswordFile());
         return;
     }
+    const bool wasShown = new_user->isVisible();
     new_user->move(AddUserPanelShown);
+    followAddUserPanel();
+    // Beyond the design: the keyboard follows the panel, whose fields it could not reach else.
+    if (!wasShown)
+        benutzer->setFocus(Qt::OtherFocusReason);
 }
 
 void Tmain_form::ok_buttonClick()
@@ -74,6 +79,7 @@ void Tmain_form::ok_buttonClick()
                        m_passwords->record()))
         return;
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
     UpdateData();
 }
 
@@ -174,6 +180,7 @@ void Tmain_form::verfahrenChange()
 void Tmain_form::can_buttonClick()
 {
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
 }
 
 void Tmain_form::loschenClick()

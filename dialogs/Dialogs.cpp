@@ -47,16 +47,14 @@ QScreen* currentScreen()
     return QGuiApplication::primaryScreen();
 }
 
-// Centred on the screen by the outer frame, the title bar included, not by the client area; a box
-// taller or wider than the screen keeps its title bar on it.
+// Centred on the screen by the outer frame, the title bar included, not by the client area, and
+// no larger than the screen where the dialog can shrink (Qt's file dialog wants about 620 x 410,
+// more than a small screen at a scale of 2 has); one that cannot keeps its title bar on it.
 void centreOnScreen(QDialog& dialog)
 {
-    dialog.adjustSize();
-    const QRect screen = currentScreen()->availableGeometry();
     const QWidget* owner = dialog.parentWidget();
-    placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(), [screen](QSize frame) {
-        return keptWithin(screen, centredFrameOrigin(screen, frame), frame);
-    });
+    fitCentred(dialog, currentScreen()->availableGeometry(),
+               owner ? frameMargins(*owner->window()) : QMargins());
 }
 
 // A modal dialog over `owner`, and afterwards the keyboard back with `owner`: a window manager
@@ -374,6 +372,7 @@ public:
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
         keepTypedPathSelected(dialog);
+        centreOnScreen(dialog);
         const QFileInfo prefill(absoluteName(request.fileName));
         if (request.fileName.isEmpty()) {
             dialog.setDirectory(workingFolder());

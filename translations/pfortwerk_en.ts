@@ -682,27 +682,27 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
-        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+        <translation>Not reading or writing the file %1: it has %2 hard links and is owned by %3, but its folder is owned by %4</translation>
     </message>
     <message>
         <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
-        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+        <translation>The folder the program was started in no longer exists. Choose a file in an existing folder first</translation>
     </message>
     <message>
-        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
-        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+        <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
+        <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
     </message>
     <message>
         <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
-        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+        <translation>Authentication as administrator was cancelled. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
-        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
-        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
+        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,12 @@
 #include "BusyState.h"
 
 #include "StillWorking.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -77,8 +79,9 @@ void BusyState::stillWorking()
 void BusyState::show(int maximum)
 {
     // No title-bar close either: closing is the same as cancelling.
-    m_dialog = std::make_unique<QProgressDialog>(
-        QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QWidget* owner = QApplication::activeWindow();
+    m_dialog = std::make_unique<QProgressDialog>(owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                            Qt::WindowTitleHint);
     m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_dialog->setLabelText(label(m_work));
     m_dialog->setCancelButton(nullptr);
@@ -88,6 +91,9 @@ void BusyState::show(int maximum)
     m_dialog->setMinimumDuration(0);
     m_dialog->setRange(0, maximum);
     m_dialog->setValue(0);
+    // Centred on the screen as the boxes are, and within it.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    fitCentred(*m_dialog, screen->availableGeometry(), owner ? frameMargins(*owner) : QMargins());
     m_dialog->show();
     // Painted whole before the work goes on: one pass of the events would leave a frame without
     // its inside until the window manager has mapped the window.

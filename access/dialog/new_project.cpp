@@ -1,5 +1,6 @@
 #include "new_project.h"
 
+#include "AccessibleRole.h"
 #include "AccessSession.h"
 #include "AccessText.h"
 #include "Dialogs.h"
@@ -9,6 +10,7 @@
 #include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
+#include <QHideEvent>
 #include <QWindow>
 
 #include <initializer_list>
@@ -44,6 +46,7 @@ private:
 Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
+    platform::setAccessibleRole(*this, QAccessible::Dialog);
     setupUi(this);
     m_defaultPath = pfad->text();
     // A tool window with a caption and nothing else in it: its two buttons close it.
@@ -69,6 +72,15 @@ void Tnew_project_form::showEvent(QShowEvent* event)
 {
     windowHandle()->setTransientParent(m_mainWindow->window()->windowHandle());
     QWidget::showEvent(event);
+}
+
+void Tnew_project_form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the main window, not to whatever window the manager picks.
+    QWidget* main = m_mainWindow->window();
+    if (main->isVisible() && !event->spontaneous())
+        main->activateWindow();
 }
 
 QByteArray Tnew_project_form::accessFile() const

@@ -32,7 +32,9 @@ TEST_F(MainWindow, StartsCollapsedWithAnEmptyListAndTheAddUserPanelOutOfSight)
     EXPECT_EQ(shownLines(), QStringList());
     EXPECT_EQ(countLabel(), "0  Benutzer");
     EXPECT_EQ(window().new_user->pos(), QPoint(-500, -500));
-    EXPECT_TRUE(window().new_user->isVisible());
+    // Out of sight and hidden too, so that no key and no screen reader reaches it.
+    EXPECT_FALSE(window().new_user->isVisible());
+    EXPECT_TRUE(window().ListBox1->isVisible());
     EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
     EXPECT_TRUE(window().Timer1->isActive());
     EXPECT_TRUE(window().Timer2->isActive());

@@ -76,9 +76,7 @@ public:
     }
     void expectKept(const QString&) const override
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         ASSERT_EQ(::stat(m_target.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, Nobody);
         EXPECT_EQ(st.st_gid, NoGroup);
@@ -134,12 +132,8 @@ public:
     void expectKept(const QString& target) const override
     {
         EXPECT_EQ(readBytes(m_link), readBytes(target));
-        struct stat link
-        {
-        };
-        struct stat file
-        {
-        };
+        struct stat link{};
+        struct stat file{};
         ASSERT_EQ(::stat(QFile::encodeName(m_link).constData(), &link), 0);
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
         EXPECT_EQ(link.st_ino, file.st_ino);

@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <initializer_list>
+#include <ios>
 #include <optional>
 #include <string>
 #include <sys/mount.h>
@@ -334,6 +335,11 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
             ASSERT_EQ(left.size(), 1);
             EXPECT_EQ(message, c.message.arg(mounted + '/' + left.front()));
             EXPECT_EQ(readBytes(backing + '/' + left.front()), *c.copy);
+            // It holds the new hashes: no one else may read them there.
+            struct stat st{};
+            ASSERT_EQ(::stat(QFile::encodeName(backing + '/' + left.front()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u)
+                << "the copy left is " << std::oct << (st.st_mode & 07777);
         }
         // The record still knows the old file: a later save goes through.
         record.write(name, ours, record.status(name));
@@ -373,8 +379,8 @@ TEST_F(Mounted, WithNoCopyBesideTheFileACompleteCopyGoesToTheUsersOwnFolder)
          {"no-create"},
          true,
          "Datei " + name +
-             " wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers "
-             "lässt sich eine vollständige Kopie des neuen Inhalts anlegen",
+             " wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich "
+             "weder neben ihr noch in einem privaten Ordner des Benutzers anlegen",
          Old},
     };
     for (const Case& c : cases) {
