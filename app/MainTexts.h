@@ -4,6 +4,7 @@
 // controls are in main.ui. German is the source language; the translation system gives the
 // English ones.
 
+#include "Exceptions.h"
 #include "FileRecord.h"
 #include "PasswordHasher.h"
 
@@ -49,6 +50,20 @@ inline QString countLabel(int count)
 inline QString notFound(const QString& fileName)
 {
     return Texts::tr("%1 nicht gefunden").arg(fileName);
+}
+
+// A picked name that means a FIFO, a socket, a device or a folder.
+inline QString notRegularFile(const QString& fileName)
+{
+    return Texts::tr("%1 ist keine gewöhnliche Datei").arg(fileName);
+}
+
+// An add whose write failed, with the failure's message, which may name the file itself.
+inline QString nothingSaved(const QString& fileName, const QString& failure)
+{
+    if (failure.contains(fileName))
+        return Texts::tr("%1 Es wurde nichts gespeichert.").arg(platform::errorBoxText(failure));
+    return Texts::tr("In %1 wurde nichts gespeichert: %2").arg(fileName, failure);
 }
 
 inline QString saveFailed()

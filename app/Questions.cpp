@@ -135,3 +135,10 @@ bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
     }
     return false;
 }
+
+QString loadFailureText(const platform::FileRecord& record, const QString& fileName)
+{
+    if (record.loadProblem(fileName) == platform::FileRecord::LoadProblem::NotRegular)
+        return main_texts::notRegularFile(fileName);
+    return main_texts::notFound(fileName);
+}

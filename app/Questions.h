@@ -44,3 +44,7 @@ void tellIfMayBeStale(const QString& fileName, bool mayBeStale);
 // the file was written.
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
                    const platform::FileRecord& record);
+
+// The message for a load that failed: the name followed by " nicht gefunden", or that it is no
+// regular file where the load found one of another kind.
+QString loadFailureText(const platform::FileRecord& record, const QString& fileName);

@@ -46,6 +46,7 @@ void Tmain_form::createComponents()
     m_passwordList = &m_passwords->list();
     m_passwords->setAccess(m_fileAccess);
     m_access.setAccess(m_fileAccess);
+    m_countLabelWidth = Label1->width();
     // Every row is one line high: the view need not ask each of a million rows for its size.
     ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class QCloseEvent;
 class QMenu;
 class QTimer;
 
@@ -135,6 +136,8 @@ protected:
     // Tab where nothing else is in sight leaves the focus where it is.
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Unsaved text in the access file editor is saved, dropped or kept open as the user says.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createComponents();
@@ -154,6 +157,12 @@ private:
     void selectLine(int index);
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
+    // Saves the editor's changed text; where that fails (the failure is shown) or is declined, the
+    // text stays changed. True when it was saved.
+    bool saveModifiedText();
+    // Whether the editor's text may go: it holds no changes, or the user had them saved or said
+    // to drop them.
+    bool unsavedTextSettled();
 
     // Whether to load the file again through the administrator's helper, after the program's own
     // load was denied: never for a file that already goes through it, nor when running as root;
@@ -181,6 +190,7 @@ private:
     void followEditor();
     void showListMenuAtCurrentLine();
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
+    int m_countLabelWidth = 0;    // Label1's designed width, the least it takes
 };
 
 extern Tmain_form* main_form;

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "new_project.h"
@@ -13,6 +14,7 @@
 #include "TOpenDialog.h"
 #include "WindowPlacement.h"
 
+#include <QCloseEvent>
 #include <QTextDocument>
 #include <QThread>
 
@@ -105,6 +107,7 @@ void Tmain_form::SpeedButton1Click()
 bool Tmain_form::saveAccessFile()
 {
     const QString fileName = open_access->FileName();
+    platform::askAboutLinkedFile(fileName);
     WindowQuestions questions(m_fileAccess, WindowQuestions::Command::SaveText);
     const platform::WriteOutcome outcome = m_access.save(
         fileName, questions, [this] { return std::make_unique<MemoBytes>(*flatmemo); });
@@ -123,21 +126,9 @@ void Tmain_form::accessbuttonClick()
         m_accessShown = true;
         followEditor();
     } else {
-        if (flatmemo->Modified()) {
-            if (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName())) ==
-                platform::ModalResult::Yes) {
-                bool saved = false;
-                try {
-                    saved = saveAccessFile();
-                } catch (...) {
-                    platform::showFailure(main_texts::saveFailed());
-                }
-                // Not saved (failed, declined or refused): the text stays as typed and unsaved,
-                // and the next collapse asks again; emptying it would lose the user's work.
-                if (saved)
-                    flatmemo->setModified(false);
-            }
-        }
+        if (flatmemo->Modified() && platform::askConfirmation(main_texts::unsavedChanges(
+                                        open_access->FileName())) == platform::ModalResult::Yes)
+            saveModifiedText();
         setFixedWidth(CollapsedWidth);
         accessbutton->setText(main_texts::ExpandCaption);
         m_accessShown = false;
@@ -145,11 +136,52 @@ void Tmain_form::accessbuttonClick()
     }
 }
 
+bool Tmain_form::saveModifiedText()
+{
+    bool saved = false;
+    try {
+        saved = saveAccessFile();
+    } catch (...) {
+        platform::showFailure(main_texts::saveFailed());
+    }
+    // Not saved (failed, declined or refused): the text stays as typed and unsaved, and the next
+    // collapse or close asks again; emptying it would lose the user's work.
+    if (saved)
+        flatmemo->setModified(false);
+    return saved;
+}
+
+bool Tmain_form::unsavedTextSettled()
+{
+    if (!flatmemo->Modified())
+        return true;
+    switch (platform::askConfirmation(main_texts::unsavedChanges(open_access->FileName()))) {
+    case platform::ModalResult::Yes:
+        return saveModifiedText();
+    case platform::ModalResult::No:
+        return true;
+    case platform::ModalResult::Cancel:
+        break;
+    }
+    return false;
+}
+
+void Tmain_form::closeEvent(QCloseEvent* event)
+{
+    bool settled = false;
+    platform::runGuarded([&] { settled = unsavedTextSettled(); });
+    if (settled)
+        event->accept();
+    else
+        event->ignore();
+}
+
 void Tmain_form::SpeedButton2Click()
 {
     if (!open_access->Execute())
         return;
     const QString fileName = open_access->FileName();
+    platform::askAboutLinkedFile(fileName);
     std::unique_ptr<QTextDocument> text;
     const auto load = [&] {
         platform::BusyState busy(platform::BusyState::Work::Loading);
@@ -168,12 +200,12 @@ void Tmain_form::SpeedButton2Click()
         }
     } catch (const platform::Exception&) {
         // The load's own failure, recorded by the session.
-        platform::showFailure(main_texts::notFound(fileName));
+        platform::showFailure(loadFailureText(m_access.record(), fileName));
         return;
     } catch (...) {
         // Not taken in: the emptied memo must not stand in for the file in a save.
         m_access.loadFailed(fileName, platform::EOutOfMemory().message());
-        platform::showFailure(main_texts::notFound(fileName));
+        platform::showFailure(loadFailureText(m_access.record(), fileName));
         return;
     }
     flatmemo->takeText(std::move(text));

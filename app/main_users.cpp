@@ -4,7 +4,9 @@
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "OffThread.h"
@@ -68,15 +70,23 @@ void Tmain_form::ok_buttonClick()
         platform::showMessage(*problem);
         return;
     }
-    // Not caught: a failed write ends the command here, with the panel still shown. A no to a
-    // question (a name the file holds, another program's change) ends it too, and writes nothing.
-    // The count follows the list however it ends: a yes may have reloaded it.
+    // A failed write ends the command here, with the panel still shown. A no to a question (a
+    // name the file holds, another program's change) ends it too, and writes nothing. The count
+    // follows the list however it ends: a yes may have reloaded it.
     const auto recount = qScopeGuard([this] { updateCountLabel(); });
     const QString fileName = open_passwd->FileName();
+    platform::askAboutLinkedFile(fileName);
     WindowQuestions questions(m_fileAccess, WindowQuestions::Command::AddUser,
                               platform::ansi::toUnicode(name));
-    if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome, fileName,
-                       m_passwords->record()))
+    platform::WriteOutcome outcome;
+    try {
+        outcome = m_passwords->add(fileName, name + ':' + hash, questions).outcome;
+    } catch (const platform::Exception& failure) {
+        // The session shows the file as it is again; the message says which file kept nothing.
+        platform::showErrorBox(main_texts::nothingSaved(fileName, failure.message()));
+        return;
+    }
+    if (!reportOutcome(outcome, fileName, m_passwords->record()))
         return;
     new_user->move(AddUserPanelHidden);
     followAddUserPanel();
@@ -190,6 +200,7 @@ void Tmain_form::loschenClick()
         platform::showMessage(main_texts::selectBeforeDelete());
     } else {
         const QString fileName = open_passwd->FileName();
+        platform::askAboutLinkedFile(fileName);
         try {
             WindowQuestions questions(
                 m_fileAccess, WindowQuestions::Command::DeleteUser,

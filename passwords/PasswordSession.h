@@ -46,6 +46,8 @@ public:
     // Whom the file's reads and writes go through (FileRecord::setAccess).
     void setAccess(platform::FileAccess& access) { m_file.record().setAccess(access); }
 
+    // A command that edited the list and then did not write (a failure, a no, a file changed
+    // meanwhile) leaves the list showing the file as it is, not the edit.
     // Adds the line; a user the file holds gets it as the new password after a yes.
     PasswordResult add(const QString& fileName, const QByteArray& line, PasswordAsker& asker);
     // Deletes the line at that index (in the file as it is now, when it changed outside).
@@ -56,6 +58,9 @@ public:
 private:
     PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker);
+    // After an edit that was not written: the file as it is now, or where it cannot be read,
+    // the list as it was before the edit.
+    void showFileAsItIs(const QString& fileName, QByteArray beforeEdit);
 
     PasswordList m_list;
     PasswordFile m_file;

@@ -419,16 +419,24 @@ Möchten Sie sie mit Administratorrechten speichern? Dafür wird das Administrat
         <translation>You may not write file %1.
 Do you want to save it with administrator rights? You will be asked for the administrator password.</translation>
     </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 Es wurde nichts gespeichert.</source>
+        <translation>%1 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>In %1 wurde nichts gespeichert: %2</source>
+        <translation>Nothing was saved in %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
     <message>
         <source>Bitte geben Sie einen Namen für den geschützten Bereich ein.</source>
         <translation>Please enter a name for the protected area.</translation>
-    </message>
-    <message>
-        <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Datei konnte nicht erstellt werden !</source>
@@ -449,6 +457,10 @@ Do you want to overwrite %2?</translation>
 Sie wurde nicht überschrieben.</source>
         <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists in the folder %2. Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
@@ -691,6 +703,12 @@ It was not overwritten.</translation>
     <message>
         <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
         <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
+Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
+        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
+Do you want to read and write this file anyway?</translation>
     </message>
     <message>
         <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>

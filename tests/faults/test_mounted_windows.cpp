@@ -233,7 +233,8 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
             EXPECT_EQ(
                 errors(),
                 QStringList{
-                    QStringLiteral("Datei %1 ist nicht erreichbar: %2.").arg(target, loss.reason)});
+                    QStringLiteral("Datei %1 ist nicht erreichbar: %2.").arg(target, loss.reason) +
+                    (place.place == Place::Add ? " Es wurde nichts gespeichert." : "")});
             EXPECT_EQ(readBytes(backing() + '/' + leaf), Loaded);
             if (!isFuse(mounted())) {
                 EXPECT_EQ(entries(mounted()), QStringList());

@@ -210,7 +210,9 @@ TEST_F(AdministratorRights, ADismissedPromptOrRightsNotGrantedWriteNothing)
         dialogs.answerQuestion("nicht schreiben", ModalResult::Yes);
         addUser("bert", "geheim");
         EXPECT_EQ(confirmations(), QStringList{writeQuestion(file)});
-        EXPECT_EQ(errors(), QStringList{QString(c.error).arg(file)});
+        // The add's own frame around the helper's message.
+        EXPECT_EQ(errors(),
+                  QStringList{QString(c.error).arg(file) + " Es wurde nichts gespeichert."});
         as.reset();
         EXPECT_EQ(readBytes(file), Loaded);
     }
