@@ -4,6 +4,7 @@
 // controls are in main.ui. German is the source language; the translation system gives the
 // English ones.
 
+#include "Exceptions.h"
 #include "FileRecord.h"
 #include "PasswordHasher.h"
 
@@ -51,6 +52,20 @@ inline QString notFound(const QString& fileName)
     return Texts::tr("%1 nicht gefunden").arg(fileName);
 }
 
+// A picked name that means a FIFO, a socket, a device or a folder.
+inline QString notRegularFile(const QString& fileName)
+{
+    return Texts::tr("%1 ist keine gewöhnliche Datei").arg(fileName);
+}
+
+// An add whose write failed, with the failure's message, which may name the file itself.
+inline QString nothingSaved(const QString& fileName, const QString& failure)
+{
+    if (failure.contains(fileName))
+        return Texts::tr("%1 Es wurde nichts gespeichert.").arg(platform::errorBoxText(failure));
+    return Texts::tr("In %1 wurde nichts gespeichert: %2").arg(fileName, failure);
+}
+
 inline QString saveFailed()
 {
     return Texts::tr("Eingabe konnte nicht gespeichert werden!");
@@ -82,6 +97,24 @@ inline QString clipboardEmpty()
 inline QString unsavedChanges(const QString& fileName)
 {
     return Texts::tr("Die Datei %1 wurde bearbeitet!\n\rMöchten Sie die Änderung speichern?")
+        .arg(fileName);
+}
+
+// The system denied the program's own load or write of the file: the questions whether to go
+// through the administrator's helper (their default is no).
+inline QString readAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht lesen.\nMöchten Sie sie mit "
+                     "Administratorrechten öffnen? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
+        .arg(fileName);
+}
+
+inline QString writeAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht schreiben.\nMöchten Sie sie mit "
+                     "Administratorrechten speichern? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
         .arg(fileName);
 }
 

@@ -4,7 +4,9 @@
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "OffThread.h"
@@ -43,7 +45,12 @@ void Tmain_form::neuClick()
         platform::showMessage(main_texts::noPasswordFile());
         return;
     }
+    const bool wasShown = new_user->isVisible();
     new_user->move(AddUserPanelShown);
+    followAddUserPanel();
+    // Beyond the design: the keyboard follows the panel, whose fields it could not reach else.
+    if (!wasShown)
+        benutzer->setFocus(Qt::OtherFocusReason);
 }
 
 void Tmain_form::ok_buttonClick()
@@ -65,21 +72,29 @@ void Tmain_form::ok_buttonClick()
         platform::showMessage(*problem);
         return;
     }
-    // Not caught: a failed write ends the command here, with the panel still shown. A no to a
-    // question (a name the file holds, another program's change) ends it too, and writes nothing.
-    // The count follows the list however it ends: a yes may have reloaded it.
+    // A failed write ends the command here, with the panel still shown. A no to a question (a
+    // name the file holds, another program's change) ends it too, and writes nothing. The count
+    // follows the list however it ends: a yes may have reloaded it.
     const auto recount = qScopeGuard([this] { updateCountLabel(); });
     const QString fileName = open_passwd->FileName();
-    WindowQuestions questions(WindowQuestions::Command::AddUser, typedName);
+    platform::askAboutLinkedFile(fileName);
+    WindowQuestions questions(m_fileAccess, WindowQuestions::Command::AddUser, typedName);
     // An older tool wrote such a name in Windows-1252: that entry is this user's too.
     std::optional<QByteArray> windows1252Name;
     if (platform::ansi::canEncode(typedName) && platform::ansi::fromUnicode(typedName) != name)
         windows1252Name = platform::ansi::fromUnicode(typedName);
-    if (!reportOutcome(
-            m_passwords->add(fileName, name + ':' + hash, questions, windows1252Name).outcome,
-            fileName, m_passwords->record()))
+    platform::WriteOutcome outcome;
+    try {
+        outcome = m_passwords->add(fileName, name + ':' + hash, questions, windows1252Name).outcome;
+    } catch (const platform::Exception& failure) {
+        // The session shows the file as it is again; the message says which file kept nothing.
+        platform::showErrorBox(main_texts::nothingSaved(fileName, failure.message()));
+        return;
+    }
+    if (!reportOutcome(outcome, fileName, m_passwords->record()))
         return;
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
     UpdateData();
 }
 
@@ -177,6 +192,7 @@ void Tmain_form::verfahrenChange()
 void Tmain_form::can_buttonClick()
 {
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
 }
 
 void Tmain_form::loschenClick()
@@ -186,9 +202,10 @@ void Tmain_form::loschenClick()
         platform::showMessage(main_texts::selectBeforeDelete());
     } else {
         const QString fileName = open_passwd->FileName();
+        platform::askAboutLinkedFile(fileName);
         try {
             WindowQuestions questions(
-                WindowQuestions::Command::DeleteUser,
+                m_fileAccess, WindowQuestions::Command::DeleteUser,
                 platform::text::toUnicode(passwords::entryName(m_passwordList->line(index))));
             const passwords::PasswordResult result =
                 m_passwords->remove(fileName, index, questions);

@@ -2,6 +2,9 @@
 
 #include "UserName.h"
 
+#include <optional>
+#include <utility>
+
 namespace passwords {
 
 using platform::WriteOutcome;
@@ -46,6 +49,8 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                                       const std::optional<QByteArray>& windows1252Name)
 {
     int removedAt = -1;
+    // The list as last read from the file, for a command that changed it and then did not write.
+    std::optional<QByteArray> beforeEdit;
     const platform::WriteSteps steps{
         // The file as it is now, with the other side's work, takes the list's place; the edit
         // names its lines by their bytes, so it applies there too.
@@ -72,6 +77,7 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                     edit.replacedWindows1252User = *windows1252Name;
                 }
             }
+            beforeEdit = m_list.text();
             removedAt = edit.applyTo(m_list, shownAt);
             // Already gone from the file as it is now: there is nothing to write.
             if (removedAt < 0 && edit.removedLine && !edit.addedLine)
@@ -80,7 +86,30 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         },
         .content = [this] { return platform::ownedBytes(m_list.text()); },
     };
-    return {platform::askedWrite(m_file.record(), fileName, asker, steps), removedAt};
+    WriteOutcome outcome;
+    try {
+        outcome = platform::askedWrite(m_file.record(), fileName, asker, steps);
+    } catch (...) {
+        if (beforeEdit)
+            showFileAsItIs(fileName, std::move(*beforeEdit));
+        throw;
+    }
+    if (outcome != WriteOutcome::Written && beforeEdit)
+        showFileAsItIs(fileName, std::move(*beforeEdit));
+    return {outcome, removedAt};
+}
+
+void PasswordSession::showFileAsItIs(const QString& fileName, QByteArray beforeEdit)
+{
+    // A record of its own: the session's still holds the file as loaded or last written, so that
+    // a change made outside since is still asked about before the next write.
+    PasswordFile now;
+    try {
+        now.load(fileName, m_list);
+    } catch (...) {
+        // Out of reach: the list shows the file as last read.
+        m_list.setText(std::move(beforeEdit));
+    }
 }
 
 } // namespace passwords

@@ -48,7 +48,11 @@ public:
     void load(const QString& fileName);
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_file.record(); }
+    // Whom the file's reads and writes go through (FileRecord::setAccess).
+    void setAccess(platform::FileAccess& access) { m_file.record().setAccess(access); }
 
+    // A command that edited the list and then did not write (a failure, a no, a file changed
+    // meanwhile) leaves the list showing the file as it is, not the edit.
     // Adds the line; a user the file holds gets it as the new password after a yes. Where the
     // file holds the user only under windows1252Name (the name's Windows-1252 bytes), that entry
     // is replaced after a yes.
@@ -63,6 +67,9 @@ private:
     PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker,
                          const std::optional<QByteArray>& windows1252Name = std::nullopt);
+    // After an edit that was not written: the file as it is now, or where it cannot be read,
+    // the list as it was before the edit.
+    void showFileAsItIs(const QString& fileName, QByteArray beforeEdit);
 
     PasswordList m_list;
     PasswordFile m_file;

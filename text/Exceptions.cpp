@@ -140,11 +140,12 @@ EFileUnreachable EFileUnreachable::startFolderGone(const QString& fileName)
 }
 
 ENoCopyPossible::ENoCopyPossible(const QString& fileName)
-    : Exception(QCoreApplication::translate(
-                    "platform",
-                    "Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des "
-                    "Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen")
-                    .arg(fileName))
+    : Exception(
+          QCoreApplication::translate(
+              "platform",
+              "Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts "
+              "lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen")
+              .arg(fileName))
 {}
 
 QString systemReason(int errorCode)

@@ -396,18 +396,42 @@ Nothing was saved.</translation>
         <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
     <message>
+        <source>Sie dürfen die Datei %1 nicht lesen.
+Möchten Sie sie mit Administratorrechten öffnen? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You may not read file %1.
+Do you want to open it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
+    <message>
+        <source>Sie dürfen die Datei %1 nicht schreiben.
+Möchten Sie sie mit Administratorrechten speichern? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You may not write file %1.
+Do you want to save it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 Es wurde nichts gespeichert.</source>
+        <translation>%1 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>In %1 wurde nichts gespeichert: %2</source>
+        <translation>Nothing was saved in %1: %2</translation>
+    </message>
+    <message>
         <source>Den Benutzer &quot;%1&quot; gibt es schon, aber in Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.
 Möchten Sie ihn durch einen Eintrag in UTF-8 mit dem neuen Passwort ersetzen?</source>
         <translation>The user &quot;%1&quot; already exists, but in Windows-1252: no browser can log in with this entry.
 Replace it with a UTF-8 entry with the new password?</translation>
     </message>
     <message>
-        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
-        <translation>With this method, a password can be at most %1 bytes long; an umlaut takes two.</translation>
-    </message>
-    <message>
         <source>Das Passwort für &quot;%1&quot; stimmt, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
         <translation>The password for &quot;%1&quot; is correct, but only in Windows-1252: the entry works only for clients that send Windows-1252, not for a browser.</translation>
+    </message>
+    <message>
+        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
+        <translation>With this method, a password can be at most %1 bytes long; an umlaut takes two.</translation>
     </message>
 </context>
 <context>
@@ -415,10 +439,6 @@ Replace it with a UTF-8 entry with the new password?</translation>
     <message>
         <source>Bitte geben Sie einen Namen für den geschützten Bereich ein.</source>
         <translation>Please enter a name for the protected area.</translation>
-    </message>
-    <message>
-        <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Datei konnte nicht erstellt werden !</source>
@@ -439,6 +459,10 @@ Do you want to overwrite %2?</translation>
 Sie wurde nicht überschrieben.</source>
         <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists in the folder %2. Do you want to overwrite it?</translation>
     </message>
 </context>
 <context>
@@ -672,27 +696,33 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
-        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+        <translation>Not reading or writing the file %1: it has %2 hard links and is owned by %3, but its folder is owned by %4</translation>
     </message>
     <message>
         <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
-        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+        <translation>The folder the program was started in no longer exists. Choose a file in an existing folder first</translation>
     </message>
     <message>
-        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
-        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+        <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
+        <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
+Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
+        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
+Do you want to read and write this file anyway?</translation>
     </message>
     <message>
         <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
-        <translation>The administrator sign-in was cancelled. File %1 was left unchanged</translation>
+        <translation>Authentication as administrator was cancelled. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
-        <translation>Administrator rights were not granted: there is no sign-in dialog (polkit agent) or no pkexec, or the system&apos;s rules do not allow it. File %1 was left unchanged</translation>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
     </message>
     <message>
         <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
-        <translation>File %1 was left unchanged even with administrator rights: %2</translation>
+        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
     </message>
     <message>
         <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>

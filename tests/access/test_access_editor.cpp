@@ -362,9 +362,10 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
         const char* row;
         QString typed;
         QString picked;
+        const char* why = " nicht gefunden";
     } cases[] = {
         {"missing, typed", "neu", folder->file("neu.htaccess")},
-        {"a folder", "folder", folder->file("folder.htaccess")},
+        {"a folder", "folder", folder->file("folder.htaccess"), " ist keine gewöhnliche Datei"},
         {"larger than the memo", "large.htaccess", folder->file("large.htaccess")},
     };
     for (const auto& c : cases) {
@@ -376,7 +377,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
 
         open(c.typed);
 
-        EXPECT_EQ(messages(), QStringList{c.picked + " nicht gefunden"});
+        EXPECT_EQ(messages(), QStringList{c.picked + QString::fromUtf8(c.why)});
         EXPECT_EQ(memo().Text(), "");
         EXPECT_FALSE(memo().Modified());
         EXPECT_EQ(window().open_access->FileName(), c.picked);

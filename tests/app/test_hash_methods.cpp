@@ -488,8 +488,9 @@ TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(window().isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    // The focus came back to the field, and went when the add moved the panel out of sight.
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    // The focus came back to the field, and went to the list when the add moved the panel out of
+    // sight.
+    EXPECT_EQ(QApplication::focusWidget(), window().ListBox1);
     EXPECT_EQ(window().new_user->pos(), Tmain_form::AddUserPanelHidden);
     EXPECT_EQ(window().benutzer->text(), "neu");
     EXPECT_EQ(window().passwort->text(), "geheim");

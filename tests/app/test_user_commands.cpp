@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -597,7 +598,7 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
     EXPECT_EQ(countLabel(), "2  Benutzer");
 }
 
-TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFile)
+TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFileAndTheList)
 {
     writeBytes(folder->file(".htpasswd"), "a:1\r\nb:2\r\n");
     openPasswordFile(".htpasswd");
@@ -610,8 +611,9 @@ TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFile)
         window().loschen->click();
     }
     EXPECT_EQ(messages(), QStringList{"Eingabe konnte nicht gespeichert werden!"});
-    EXPECT_FALSE(shownLines().contains("a:1"));
-    EXPECT_EQ(countLabel(), "101  Benutzer");
+    // The list shows the file as it is, the line still in it.
+    EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:2"}));
+    EXPECT_EQ(countLabel(), "2  Benutzer");
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:2\r\n");
 }
 
@@ -691,6 +693,8 @@ TEST_F(UserCommands, TheClipboardLabelShowsWhateverTextTheClipboardHolds)
     }
 }
 
+// The list shows the file as it is afterwards, or where it cannot be read, as it was before the
+// command; the message names the file and says that nothing was saved.
 TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
 {
     const QString site = folder->file("site");
@@ -704,16 +708,18 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         bool siteKept;
         QStringList siteEntries;            // a temporary file left behind would show here
         std::optional<QByteArray> fileLeft; // nothing: no file by that name
+        int shown;                          // lines in the list afterwards
     } cases[] = {
         {"disk full",
          [](const auto& click) {
              FileSizeLimit limit(1024);
              click();
          },
-         "Stream-Write-Fehler.",
+         "In " + file + " wurde nichts gespeichert: Stream-Write-Fehler.",
          true,
          {".htpasswd"},
-         old},
+         old,
+         2},
         {"folder gone",
          [&](const auto& click) {
              QDir(site).removeRecursively();
@@ -721,10 +727,11 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
              dialogs.answer(ModalResult::Yes);
              click();
          },
-         "Datei " + file + " kann nicht erstellt werden.",
+         "Datei " + file + " kann nicht erstellt werden. Es wurde nichts gespeichert.",
          false,
          {},
-         std::nullopt},
+         std::nullopt,
+         102},
     };
 
     for (const auto& c : cases) {
@@ -745,8 +752,9 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(errors(), QStringList{c.error});
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
-        EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
-        EXPECT_EQ(countLabel(), "103  Benutzer");
+        EXPECT_EQ(window().passwordList().count(), c.shown);
+        EXPECT_EQ(shownLines().filter(QRegularExpression("^c:")), QStringList());
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown));
         EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
