@@ -136,8 +136,6 @@ QByteArray FileRecord::load(const QString& fileName, const Status& seen)
 std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName,
                                                         const FileStamp& recorded) const
 {
-    if (!m_stamp)
-        return std::nullopt;
     LoadedFile seen;
     try {
         seen = m_access->read(fileName, -1);
