@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace passwords {
 
 // Answers the password side's questions: the file's, and one of its own.
@@ -56,9 +59,15 @@ public:
 private:
     PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker);
+    // The lines an edit took out of the list and the one it put in.
+    struct EditMade
+    {
+        std::vector<QByteArray> taken;
+        std::optional<QByteArray> added;
+    };
     // After an edit that was not written: the file as it is now, or where it cannot be read,
-    // the list as it was before the edit.
-    void showFileAsItIs(const QString& fileName, QByteArray beforeEdit);
+    // the list with the edit taken back.
+    void showFileAsItIs(const QString& fileName, const EditMade& made);
 
     PasswordList m_list;
     PasswordFile m_file;
