@@ -1,9 +1,9 @@
 #include "Questions.h"
 
 #include "AccessText.h"
-#include "AnsiCodec.h"
 #include "Dialogs.h"
 #include "MainTexts.h"
+#include "TextCodec.h"
 
 #include <QSet>
 
@@ -90,7 +90,12 @@ bool WindowQuestions::ask(const platform::FileQuestion& question)
 
 bool WindowQuestions::replacePassword(QByteArrayView user)
 {
-    return confirmed(main_texts::replacePassword(platform::ansi::toUnicode(user)), true);
+    return confirmed(main_texts::replacePassword(platform::text::toUnicode(user)), true);
+}
+
+bool WindowQuestions::replaceWindows1252Entry(QByteArrayView user)
+{
+    return confirmed(main_texts::replaceWindows1252Entry(platform::text::toUnicode(user)), true);
 }
 
 void WindowQuestions::writing()

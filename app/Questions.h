@@ -22,6 +22,7 @@ public:
 
     bool ask(const platform::FileQuestion& question) override;
     bool replacePassword(QByteArrayView user) override;
+    bool replaceWindows1252Entry(QByteArrayView user) override;
     void writing() override;
     void written() override;
     bool useAdministratorRights(const QString& fileName) override;

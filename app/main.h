@@ -87,14 +87,13 @@ public:
     using Ui::Tmain_form::new_user;
     using Ui::Tmain_form::ok_button;
     using Ui::Tmain_form::passwort;
-    // Beyond the design: the hint on the 8 characters that count, and the check of a password.
-    using Ui::Tmain_form::Label5;
+    // Beyond the design: the check of a password; the hash method of a new entry, its label, and
+    // the hints on how many bytes of a password each method counts.
+    using Ui::Tmain_form::bcryptLengthHint;
+    using Ui::Tmain_form::desLengthHint;
     using Ui::Tmain_form::Passwortprufen1;
-    // Beyond the design: the hash method of a new entry, and the hints that follow it.
-    using Ui::Tmain_form::Label6;
-    using Ui::Tmain_form::Label7;
-    using Ui::Tmain_form::Label8;
     using Ui::Tmain_form::verfahren;
+    using Ui::Tmain_form::verfahrenLabel;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }

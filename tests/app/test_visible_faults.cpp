@@ -12,6 +12,7 @@
 #include "StrictDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
@@ -158,7 +159,9 @@ TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field->objectName().toStdString());
         row.field->setFocus();
-        typeKeys(row.field, QStringLiteral("Ω"));
+        // A paste of two lines: every field refuses it.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\n\nb"));
+        row.field->paste();
         const auto* hint = row.field->window()->findChild<QLabel*>("refusalHint");
         ASSERT_NE(hint, nullptr);
         ASSERT_TRUE(hint->isVisible());
