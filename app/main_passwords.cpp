@@ -2,6 +2,7 @@
 
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
 #include "LinkedFileQuestion.h"
 #include "main.h"
@@ -11,6 +12,7 @@
 #include "TOpenDialog.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -44,15 +46,36 @@ void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
     platform::askAboutLinkedFile(fileName);
-    try {
+    const auto load = [&] {
         const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
+    };
+    try {
+        try {
+            load();
+        } catch (const platform::Exception& failure) {
+            if (!useAdministratorRights(fileName, failure))
+                throw;
+            load();
+        }
     } catch (...) {
         // One text for every ordinary cause but a file of another kind; the list keeps what it
         // showed until the box is closed.
         platform::showFailure(loadFailureText(m_passwords->record(), fileName));
         clearPasswordList();
     }
+}
+
+bool Tmain_form::useAdministratorRights(const QString& fileName, const platform::Exception& failure)
+{
+    if (!platform::deniedForLackOfRights(failure) || ::geteuid() == 0 ||
+        m_fileAccess.usesHelper(fileName))
+        return false;
+    if (platform::askConfirmation(main_texts::readAsAdministrator(fileName),
+                                  platform::ModalResult::No) != platform::ModalResult::Yes)
+        return false;
+    m_fileAccess.useHelperFor(fileName);
+    return true;
 }
 
 void Tmain_form::UpdateData()
@@ -66,7 +89,7 @@ void Tmain_form::speichernClick()
     const QString fileName = open_passwd->FileName();
     platform::askAboutLinkedFile(fileName);
     try {
-        WindowQuestions questions(WindowQuestions::Command::SaveList);
+        WindowQuestions questions(m_fileAccess, WindowQuestions::Command::SaveList);
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
                       m_passwords->record());
     } catch (...) {

@@ -84,6 +84,8 @@ struct Editor
         });
         paragraphs.finish();
         memo.takeText(builder.finish(memo.thread()));
+        // Read as Windows-1252, which every byte is, the memo saves in it.
+        memo.setEncoding(platform::text::Encoding::Windows1252);
         return memo.Text();
     }
 
@@ -112,7 +114,7 @@ QString opened(QByteArrayView bytes)
 // What the editor's save writes of the memo as it stands.
 QByteArray saved()
 {
-    platform::TFlatMemo::AnsiReader reader(editor().memo);
+    platform::TFlatMemo::ByteReader reader(editor().memo);
     QByteArray bytes;
     char piece[4096];
     for (qsizetype count = sizeof piece; count == qsizetype(sizeof piece);) {

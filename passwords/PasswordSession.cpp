@@ -19,10 +19,11 @@ void PasswordSession::load(const QString& fileName)
 }
 
 PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
-                                    PasswordAsker& asker)
+                                    PasswordAsker& asker,
+                                    const std::optional<QByteArray>& windows1252Name)
 {
     m_addedTo.clear();
-    const PasswordResult result = write(fileName, {.addedLine = line}, -1, asker);
+    const PasswordResult result = write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
     if (result.outcome == WriteOutcome::Written && m_file.record().remote(fileName))
         m_addedTo = platform::FileRecord::pinned(fileName);
     return result;
@@ -44,7 +45,8 @@ PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& ask
 }
 
 PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int shownAt,
-                                      PasswordAsker& asker)
+                                      PasswordAsker& asker,
+                                      const std::optional<QByteArray>& windows1252Name)
 {
     int removedAt = -1;
     // The list as last read from the file, for a command that changed it and then did not write.
@@ -61,12 +63,18 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         .apply = [&]() -> WriteOutcome {
             // The servers use the first line of a name: a second one would change nothing, so
             // a name the file holds means a new password for that user.
-            if (edit.addedLine && !edit.replacedUser) {
+            if (edit.addedLine && !edit.replacedUser && !edit.replacedWindows1252User) {
                 const QByteArrayView user = entryName(*edit.addedLine);
                 if (holdsUser(m_list, user)) {
                     if (!asker.replacePassword(user))
                         return WriteOutcome::Declined;
                     edit.replacedUser = user.toByteArray();
+                } else if (windows1252Name && m_list.holdsWindows1252User(*windows1252Name)) {
+                    // The same user to a person, written by an older tool: a browser sends the
+                    // UTF-8 name, so the old entry is replaced rather than kept beside it.
+                    if (!asker.replaceWindows1252Entry(user))
+                        return WriteOutcome::Declined;
+                    edit.replacedWindows1252User = *windows1252Name;
                 }
             }
             beforeEdit = m_list.text();

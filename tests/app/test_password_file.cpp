@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "AnsiCodec.h"
 #include "FileIO.h"
 #include "LineRuleCases.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
 #include "PasswordList.h"
 #include "Startup.h"
+#include "TextCodec.h"
 #include "TOpenDialog.h"
 
 #include <QScopeGuard>
@@ -31,7 +31,7 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
         SCOPED_TRACE(c.name);
         QStringList shown;
         for (const QByteArray& line : c.sorted)
-            shown << platform::ansi::toUnicode(line);
+            shown << platform::text::toUnicode(line);
         writeBytes(folder->file(".htpasswd"), c.file);
         openPasswordFile(".htpasswd");
         EXPECT_EQ(shownLines(), shown);

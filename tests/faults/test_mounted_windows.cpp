@@ -12,6 +12,7 @@
 #include "TFlatMemo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -64,8 +65,11 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowFixture::TearDown();
+        // Unmounted first: a mount point cannot be removed, and the scratch folder would stay.
+        const QString scratch = folder->path();
         mount.reset();
+        MainWindowFixture::TearDown();
+        EXPECT_FALSE(QFileInfo::exists(scratch)) << "left behind: " << scratch.toStdString();
     }
 
     QString backing() const { return folder->file("server"); }
