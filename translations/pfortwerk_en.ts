@@ -172,11 +172,11 @@
         <translation>Save .htaccess</translation>
     </message>
     <message>
-        <source>bcrypt (Faktor 10)</source>
+        <source>bcrypt, Aufwand 10</source>
         <translation>bcrypt (cost 10)</translation>
     </message>
     <message>
-        <source>bcrypt (Faktor 12)</source>
+        <source>bcrypt, Aufwand 12</source>
         <translation>bcrypt (cost 12)</translation>
     </message>
 </context>

@@ -69,8 +69,8 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
         items << choice->itemText(i);
-    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt (Faktor 10)",
-                                  "bcrypt (Faktor 12)", "SHA-512"}));
+    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt, Aufwand 10",
+                                  "bcrypt, Aufwand 12", "SHA-512"}));
     EXPECT_EQ(choice->currentIndex(), int(HashMethod::Des));
     EXPECT_FALSE(choice->isEditable());
 
