@@ -1,14 +1,15 @@
 #include "main.h"
 
 #include "AccessibleRole.h"
-#include "AnsiCodec.h"
 #include "CaptionFit.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "Guard.h"
 #include "MainTexts.h"
+#include "MarkedLineDelegate.h"
 #include "PasswordHasher.h"
 #include "PasswordList.h"
+#include "TextCodec.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
 #include "Version.h"
@@ -44,9 +45,15 @@ Tmain_form::~Tmain_form() = default;
 void Tmain_form::createComponents()
 {
     m_passwordList = &m_passwords->list();
+    m_passwords->setAccess(m_fileAccess);
+    m_access.setAccess(m_fileAccess);
+    m_countLabelWidth = Label1->width();
     // Every row is one line high: the view need not ask each of a million rows for its size.
     ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);
+    // A line no browser can log in with is marked, not only told to a screen reader.
+    ListBox1->setItemDelegate(
+        new platform::MarkedLineDelegate(passwords::PasswordList::Windows1252OnlyRole, ListBox1));
 
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {
         auto* dialog = new platform::TOpenDialog(this);
@@ -69,7 +76,7 @@ void Tmain_form::createComponents()
     ListBox1->installEventFilter(this);
 
     platform::validateField(benutzer, [](const QString& text) {
-        return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
+        return passwords::userNameTypingProblem(platform::text::toUtf8(text));
     });
     platform::validateField(passwort);
     bindMethodChoice();

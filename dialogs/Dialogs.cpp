@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -373,10 +374,14 @@ public:
         dialog.setDefaultSuffix(request.defaultExt);
         keepTypedPathSelected(dialog);
         centreOnScreen(dialog);
-        const QFileInfo prefill(absoluteName(request.fileName));
-        if (request.fileName.isEmpty()) {
-            dialog.setDirectory(workingFolder());
+        // Without a working folder (the start folder is gone) a relative name means no folder,
+        // and Qt would show "/": the user's home is a folder they know they are picking in.
+        const QString folder = workingFolder();
+        if (request.fileName.isEmpty() ||
+            (folder.isEmpty() && !QDir::isAbsolutePath(request.fileName))) {
+            dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
         } else {
+            const QFileInfo prefill(absoluteName(request.fileName));
             dialog.setDirectory(prefill.absolutePath());
             dialog.selectFile(prefill.fileName());
         }

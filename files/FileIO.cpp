@@ -362,17 +362,28 @@ struct Write
     bool writeTo(int fd) const
     {
         streamedDigest.reset();
-        if (source.whole() || taken)
+        if (source.whole() || taken) {
+            startDigest();
             return writeAll(fd, bytes(), 0);
-        const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(StreamPieceBytes));
-        if (!buffer)
+        }
+        // Two buffers: while one piece is written, the one before it is digested on a thread, in
+        // order, and the next is read into its buffer once that is done.
+        const detail::AlignedBuffer buffers[2] = {detail::alignedBuffer(size_t(StreamPieceBytes)),
+                                                  detail::alignedBuffer(size_t(StreamPieceBytes))};
+        if (!buffers[0] || !buffers[1])
             throw EOutOfMemory();
         source.rewind();
         PieceDigest digest;
-        for (off_t at = 0;;) {
+        std::future<void> digesting;
+        const auto digested = [&digesting] {
+            if (digesting.valid())
+                digesting.get();
+        };
+        for (off_t at = 0, piece = 0;; ++piece) {
+            char* const into = buffers[piece % 2].get();
             qsizetype count = 0;
             try {
-                count = source.read(buffer.get(), StreamPieceBytes);
+                count = source.read(into, StreamPieceBytes);
             } catch (const std::bad_alloc&) {
                 throw EOutOfMemory();
             }
@@ -380,28 +391,39 @@ struct Write
                 errno = EFBIG;
                 return false;
             }
-            const QByteArrayView piece(buffer.get(), count);
-            if (!writeAll(fd, piece, at))
+            const QByteArrayView made(into, count);
+            if (!writeAll(fd, made, at))
                 return false;
-            digest.add(piece);
+            digested();
+            try {
+                digesting = std::async(std::launch::async, [&digest, made] { digest.add(made); });
+            } catch (const std::system_error&) {
+                digest.add(made);
+            }
             at += count;
             if (count < StreamPieceBytes)
                 break;
         }
+        digested();
         streamedDigest = digest.result();
         return true;
     }
 
-    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
+    // A large file's digest is made on a thread, where one can be had, while the bytes are
+    // written and the sync waits for the disk: the digest of a large file takes about as long as
+    // its write.
+    void startDigest() const
+    {
+        if (digest.valid() || streamedDigest || bytes().size() < PieceBytes)
+            return;
+        try {
+            digest = std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
+        } catch (const std::system_error&) {
+        }
+    }
     bool sync(int fd) const
     {
-        if (!streamedDigest && bytes().size() >= PieceBytes) {
-            try {
-                digest =
-                    std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
-            } catch (const std::system_error&) {
-            }
-        }
+        startDigest();
         return ::fsync(fd) == 0;
     }
     FileStamp stamp(int fd) const

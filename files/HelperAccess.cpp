@@ -116,10 +116,35 @@ QStringList HelperAccess::pkexecCommand()
     return {QStringLiteral("pkexec"), QStringLiteral(PFORTWERK_HELPER_PATH)};
 }
 
+QStringList HelperAccess::command() const
+{
+    return m_command.isEmpty() ? helperCommand() : m_command;
+}
+
+namespace {
+
+QStringList& chosenCommand()
+{
+    static QStringList command;
+    return command;
+}
+
+} // namespace
+
+QStringList helperCommand()
+{
+    return chosenCommand().isEmpty() ? HelperAccess::pkexecCommand() : chosenCommand();
+}
+
+void setHelperCommand(QStringList command)
+{
+    chosenCommand() = std::move(command);
+}
+
 LoadedFile HelperAccess::read(const QString& fileName, qint64 maxSize)
 {
     const QString name = absoluteName(fileName);
-    Run result = run(m_command, {QStringLiteral("read"), name}, fileName);
+    Run result = run(command(), {QStringLiteral("read"), name}, fileName);
     const HelperStamp header = parsedStamp(result.output, stampOf(fileName), fileName);
     const qint64 got = result.output.size() - header.headerLength;
     if (got != header.stamp.size)
@@ -148,7 +173,7 @@ FileStamp HelperAccess::stamp(const QString& fileName)
     if (!own.exists || own.type != S_IFREG || !own.digest.isEmpty() || own.error != 0 ||
         !own.refusedLink.isEmpty())
         return own;
-    const Run result = run(m_command, {QStringLiteral("read"), absoluteName(fileName)}, fileName);
+    const Run result = run(command(), {QStringLiteral("read"), absoluteName(fileName)}, fileName);
     return parsedStamp(result.output, own, fileName).stamp;
 }
 
@@ -186,7 +211,7 @@ FileStamp HelperAccess::write(const QString& fileName, ByteSource& bytes,
             all.truncate(at + count);
         }
     }
-    const Run result = run(m_command,
+    const Run result = run(command(),
                            {QStringLiteral("write"), absoluteName(fileName),
                             QString::fromLatin1(digestText(agreed.digest))},
                            fileName, all);
@@ -201,6 +226,49 @@ void PerFileAccess::useHelperFor(const QString& fileName)
 bool PerFileAccess::usesHelper(const QString& fileName) const
 {
     return !fileName.isEmpty() && m_helped.contains(absoluteName(fileName));
+}
+
+namespace {
+
+// The program's own call first; the helper's where the system denies it that.
+template <typename Own, typename Helped>
+auto ownOrHelped(bool helped, Own own, Helped helper) -> decltype(own())
+{
+    if (!helped)
+        return own();
+    try {
+        return own();
+    } catch (const Exception& failure) {
+        if (!deniedForLackOfRights(failure))
+            throw;
+    }
+    return helper();
+}
+
+} // namespace
+
+LoadedFile PerFileAccess::read(const QString& fileName, qint64 maxSize)
+{
+    return ownOrHelped(
+        usesHelper(fileName), [&] { return ownAccess().read(fileName, maxSize); },
+        [&] { return m_helper.read(fileName, maxSize); });
+}
+
+FileStamp PerFileAccess::read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+{
+    // The denial comes at the open, before a piece is handed over.
+    return ownOrHelped(
+        usesHelper(fileName), [&] { return ownAccess().read(fileName, maxSize, take); },
+        [&] { return m_helper.read(fileName, maxSize, take); });
+}
+
+FileStamp PerFileAccess::write(const QString& fileName, ByteSource& bytes,
+                               const std::optional<FileStamp>& expected)
+{
+    // The denial comes at the open, before a byte is written or a temporary file made.
+    return ownOrHelped(
+        usesHelper(fileName), [&] { return ownAccess().write(fileName, bytes, expected); },
+        [&] { return m_helper.write(fileName, bytes, expected); });
 }
 
 FileAccess& PerFileAccess::of(const QString& fileName) const

@@ -16,7 +16,8 @@ namespace platform {
 class HelperAccess final : public FileAccess
 {
 public:
-    explicit HelperAccess(QStringList command = pkexecCommand());
+    // Empty: the command helperCommand() names at each call.
+    explicit HelperAccess(QStringList command = {});
 
     // pkexec and the installed helper.
     static QStringList pkexecCommand();
@@ -30,11 +31,22 @@ public:
     bool same(const QString& fileName, const FileStamp& recorded) override;
 
 private:
+    QStringList command() const;
+
     QStringList m_command;
 };
 
+// The command that runs the helper for the program's own HelperAccess: pkexecCommand() unless set
+// (tests run the helper directly, or a stand-in for pkexec that answers as it would). Empty
+// resets it.
+QStringList helperCommand();
+void setHelperCommand(QStringList command);
+
 // The program's own access, except for the files the user agreed to open or save with the
-// administrator's rights: those go through the helper for the rest of the run.
+// administrator's rights: for the rest of the run, a read or write of those that the system
+// denies the program goes through the helper without asking again. The program still does what
+// it may do itself (a file it may read but not write is read by the program), and the helper
+// refuses what the user may do anyway.
 class PerFileAccess final : public FileAccess
 {
 public:
@@ -43,19 +55,10 @@ public:
     void useHelperFor(const QString& fileName);
     bool usesHelper(const QString& fileName) const;
 
-    LoadedFile read(const QString& fileName, qint64 maxSize) override
-    {
-        return of(fileName).read(fileName, maxSize);
-    }
-    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override
-    {
-        return of(fileName).read(fileName, maxSize, take);
-    }
+    LoadedFile read(const QString& fileName, qint64 maxSize) override;
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override;
     FileStamp write(const QString& fileName, ByteSource& bytes,
-                    const std::optional<FileStamp>& expected) override
-    {
-        return of(fileName).write(fileName, bytes, expected);
-    }
+                    const std::optional<FileStamp>& expected) override;
     FileStamp stamp(const QString& fileName) override { return of(fileName).stamp(fileName); }
     bool same(const QString& fileName, const FileStamp& recorded) override
     {

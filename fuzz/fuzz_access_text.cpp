@@ -102,13 +102,15 @@ QString opened(QByteArrayView bytes)
     });
     paragraphs.finish();
     e.memo.takeText(builder.finish(e.memo.thread()));
+    // Read as Windows-1252, which every byte is, the memo saves in it.
+    e.memo.setEncoding(platform::text::Encoding::Windows1252);
     return e.memo.Text();
 }
 
 // What the editor's save writes of the memo as it stands.
 QByteArray saved()
 {
-    platform::TFlatMemo::AnsiReader reader(editor().memo);
+    platform::TFlatMemo::ByteReader reader(editor().memo);
     QByteArray bytes;
     char piece[4096];
     for (qsizetype count = sizeof piece; count == qsizetype(sizeof piece);) {

@@ -2,6 +2,9 @@
 
 #include "UserName.h"
 
+#include <optional>
+#include <utility>
+
 namespace passwords {
 
 using platform::WriteOutcome;
@@ -16,10 +19,11 @@ void PasswordSession::load(const QString& fileName)
 }
 
 PasswordResult PasswordSession::add(const QString& fileName, const QByteArray& line,
-                                    PasswordAsker& asker)
+                                    PasswordAsker& asker,
+                                    const std::optional<QByteArray>& windows1252Name)
 {
     m_addedTo.clear();
-    const PasswordResult result = write(fileName, {.addedLine = line}, -1, asker);
+    const PasswordResult result = write(fileName, {.addedLine = line}, -1, asker, windows1252Name);
     if (result.outcome == WriteOutcome::Written && m_file.record().remote(fileName))
         m_addedTo = platform::FileRecord::pinned(fileName);
     return result;
@@ -41,9 +45,12 @@ PasswordResult PasswordSession::save(const QString& fileName, PasswordAsker& ask
 }
 
 PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit, int shownAt,
-                                      PasswordAsker& asker)
+                                      PasswordAsker& asker,
+                                      const std::optional<QByteArray>& windows1252Name)
 {
     int removedAt = -1;
+    // The list as last read from the file, for a command that changed it and then did not write.
+    std::optional<QByteArray> beforeEdit;
     const platform::WriteSteps steps{
         // The file as it is now, with the other side's work, takes the list's place; the edit
         // names its lines by their bytes, so it applies there too.
@@ -56,14 +63,21 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         .apply = [&]() -> WriteOutcome {
             // The servers use the first line of a name: a second one would change nothing, so
             // a name the file holds means a new password for that user.
-            if (edit.addedLine && !edit.replacedUser) {
+            if (edit.addedLine && !edit.replacedUser && !edit.replacedWindows1252User) {
                 const QByteArrayView user = entryName(*edit.addedLine);
                 if (holdsUser(m_list, user)) {
                     if (!asker.replacePassword(user))
                         return WriteOutcome::Declined;
                     edit.replacedUser = user.toByteArray();
+                } else if (windows1252Name && m_list.holdsWindows1252User(*windows1252Name)) {
+                    // The same user to a person, written by an older tool: a browser sends the
+                    // UTF-8 name, so the old entry is replaced rather than kept beside it.
+                    if (!asker.replaceWindows1252Entry(user))
+                        return WriteOutcome::Declined;
+                    edit.replacedWindows1252User = *windows1252Name;
                 }
             }
+            beforeEdit = m_list.text();
             removedAt = edit.applyTo(m_list, shownAt);
             // Already gone from the file as it is now: there is nothing to write.
             if (removedAt < 0 && edit.removedLine && !edit.addedLine)
@@ -72,7 +86,30 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         },
         .content = [this] { return platform::ownedBytes(m_list.text()); },
     };
-    return {platform::askedWrite(m_file.record(), fileName, asker, steps), removedAt};
+    WriteOutcome outcome;
+    try {
+        outcome = platform::askedWrite(m_file.record(), fileName, asker, steps);
+    } catch (...) {
+        if (beforeEdit)
+            showFileAsItIs(fileName, std::move(*beforeEdit));
+        throw;
+    }
+    if (outcome != WriteOutcome::Written && beforeEdit)
+        showFileAsItIs(fileName, std::move(*beforeEdit));
+    return {outcome, removedAt};
+}
+
+void PasswordSession::showFileAsItIs(const QString& fileName, QByteArray beforeEdit)
+{
+    // A record of its own: the session's still holds the file as loaded or last written, so that
+    // a change made outside since is still asked about before the next write.
+    PasswordFile now;
+    try {
+        now.load(fileName, m_list);
+    } catch (...) {
+        // Out of reach: the list shows the file as last read.
+        m_list.setText(std::move(beforeEdit));
+    }
 }
 
 } // namespace passwords

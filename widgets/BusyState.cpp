@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QWindow>
@@ -22,12 +23,33 @@ constexpr int RepaintEveryMs = 100;
 // How long a new dialog may take to come on the screen before the work goes on regardless.
 constexpr int ExposeWithinMs = 500;
 
+qint64 steadyClock()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+BusyClock clockInUse = steadyClock;
+
 } // namespace
 
-BusyState::BusyState(Work work, int showAfterMs) : m_work(work), m_showAfterMs(showAfterMs)
+void setBusyClock(BusyClock clock)
+{
+    clockInUse = clock ? clock : steadyClock;
+}
+
+qint64 busyClock()
+{
+    return clockInUse();
+}
+
+BusyState::BusyState(Work work) : m_work(work), m_started(busyClock())
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_started.start();
     m_outerListener = setStillWorkingListener([this] { stillWorking(); });
 }
 
@@ -72,7 +94,7 @@ void BusyState::stillWorking()
         return;
     if (!m_dialog)
         show(0);
-    else if (m_painted.elapsed() >= RepaintEveryMs)
+    else if (busyClock() - m_painted >= RepaintEveryMs)
         repaint();
 }
 
@@ -109,7 +131,7 @@ void BusyState::repaint()
 {
     // Paints the dialog; the user's input waits for the work's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_painted.start();
+    m_painted = busyClock();
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "StrictDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
@@ -52,25 +53,42 @@ protected:
     }
 };
 
+// The busy state's clock while it lives: it moves only when the test moves it.
+class HeldClock
+{
+public:
+    HeldClock() { platform::setBusyClock(&HeldClock::read); }
+    ~HeldClock() { platform::setBusyClock(nullptr); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+
+    static void advance(qint64 ms) { now += ms; }
+
+private:
+    static qint64 read() { return now; }
+    static inline qint64 now = 0;
+};
+
 } // namespace
 
 TEST_F(VisibleFaults, TheBusyDialogComesByTheClockPaintedAndSaysWhatItWaitsFor)
 {
+    const HeldClock clock;
     {
-        platform::BusyState busy(platform::BusyState::Work::Saving, 0);
+        platform::BusyState busy(platform::BusyState::Work::Saving);
+        clock.advance(platform::BusyState::ShowAfterMs - 1);
+        platform::stillWorking();
+        busy.progress(1, 2);
+        EXPECT_EQ(busy.dialog(), nullptr) << "shown before the work has lasted";
+        clock.advance(1);
         platform::stillWorking();
         const QProgressDialog* dialog = busy.dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->windowHandle()->isExposed());
         EXPECT_EQ(dialog->labelText(), "Datei wird gespeichert …");
     }
-    {
-        platform::BusyState busy(platform::BusyState::Work::Loading);
-        platform::stillWorking();
-        busy.progress(1, 2);
-        EXPECT_EQ(busy.dialog(), nullptr) << "shown before the work has lasted";
-    }
-    // Big, but quickly read: once the dialog came for every file of 32 MiB or more.
+    // Big, however long it takes to read while the clock stands: once the dialog came for every
+    // file of 32 MiB or more.
     const QByteArray line = QByteArray(1 << 20, 'x') + "\r\n";
     writeBytes(folder->file(".htpasswd"), line.repeated(33));
     const ProgressDialogsShown shown;
@@ -141,7 +159,9 @@ TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field->objectName().toStdString());
         row.field->setFocus();
-        typeKeys(row.field, QStringLiteral("Ω"));
+        // A paste of two lines: every field refuses it.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\n\nb"));
+        row.field->paste();
         const auto* hint = row.field->window()->findChild<QLabel*>("refusalHint");
         ASSERT_NE(hint, nullptr);
         ASSERT_TRUE(hint->isVisible());

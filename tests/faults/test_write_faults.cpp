@@ -333,6 +333,8 @@ struct Place
     std::pair<Kind, QString> createFailure;
     std::pair<Kind, QString> writeFailure;
     std::function<QByteArray()> written;
+    // After a failure: what the list shows.
+    std::function<void()> expectListAfterFailure = [] {};
 };
 
 class WriteFaults : public MainWindowFixture
@@ -403,8 +405,8 @@ protected:
              .prepare = [this] { openPasswords(); },
              .act =
                  [this] {
-                     // After a failed write the list holds the unsaved line: a second try
-                     // replaces it.
+                     // A failed write leaves nothing of the user in the list; a written one
+                     // is replaced on the second try.
                      if (passwords::holdsUser(window().passwordList(), "neu"))
                          dialogs.answer(ModalResult::Yes);
                      window().neu->click();
@@ -412,9 +414,18 @@ protected:
                      window().passwort->setText("geheim");
                      window().ok_button->click();
                  },
-             .createFailure = {Kind::Error, createError(site + "/.htpasswd")},
-             .writeFailure = {Kind::Error, StreamWriteError},
-             .written = listText},
+             .createFailure = {Kind::Error,
+                               createError(site + "/.htpasswd") + " Es wurde nichts gespeichert."},
+             .writeFailure = {Kind::Error, "In " + site + "/.htpasswd wurde nichts gespeichert: " +
+                                               StreamWriteError},
+             .written = listText,
+             // The file as it is, without the new user and without the lines only the list
+             // held; the count says so too.
+             .expectListAfterFailure =
+                 [this] {
+                     EXPECT_EQ(window().passwordList().text(), "a:1\r\nb:2\r\n");
+                     EXPECT_EQ(countLabel(), "2  Benutzer");
+                 }},
             {.name = "delete",
              .target = ".htpasswd",
              .prepare = [this] { openPasswords(); },
@@ -548,6 +559,7 @@ protected:
                                                                         : place.writeFailure));
             EXPECT_EQ(snapshot(target), before);
             EXPECT_EQ(entries(site), entriesBefore);
+            place.expectListAfterFailure();
             break;
         case Outcome::Declined:
             EXPECT_EQ(shownBoxes(), QStringList());

@@ -15,11 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -30,6 +32,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -563,8 +566,9 @@ TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
     ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
     const bool noted = setAttribute(file, "user.note", "Vereinsseite").isEmpty();
     const Sshfs sshfs(folder.path(), backing, mounted);
-    if (!sshfs.failure().isEmpty())
-        GTEST_SKIP() << sshfs.failure().toStdString();
+    if (!sshfs.unavailable().isEmpty())
+        GTEST_SKIP() << sshfs.unavailable().toStdString();
+    ASSERT_EQ(sshfs.failure(), QString());
 
     FileRecord record;
     ASSERT_EQ(record.load(name), Old);
@@ -586,5 +590,11 @@ TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
     if (noted) {
         EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
     }
-    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
+    // sshfs hides a file removed while the kernel still holds it open (.fuse_hidden...) and
+    // removes it once the kernel lets go, which it tells sshfs only after the close returned.
+    const QStringList kept{".htpasswd", "elsewhere"};
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (entries(backing) != kept && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(entries(backing), kept);
 }
