@@ -169,7 +169,7 @@ FileStamp HelperAccess::read(const QString& fileName, qint64 maxSize, const Read
 
 FileStamp HelperAccess::stamp(const QString& fileName)
 {
-    const FileStamp own = stampOf(fileName);
+    FileStamp own = stampOf(fileName);
     if (!own.exists || own.type != S_IFREG || !own.digest.isEmpty() || own.error != 0 ||
         !own.refusedLink.isEmpty())
         return own;

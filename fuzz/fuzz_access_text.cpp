@@ -3,6 +3,7 @@
 #include "AccessSession.h"
 #include "AccessText.h"
 #include "FuzzCheck.h"
+#include "TextCodec.h"
 #include "TFlatMemo.h"
 
 #include <QApplication>
@@ -149,5 +150,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(opened(save) == memo, "loading what was saved gives the same text");
     FUZZ_CHECK(saved() == save, "a second save is the same");
+
+    // Read as UTF-8 in two pieces, split anywhere, a sequence among: taken only where the bytes
+    // are UTF-8 the memo keeps, and then saved as UTF-8 with every byte but the breaks as it was.
+    {
+        Editor& e = editor();
+        const QByteArrayView shown = htaccess::memoPartOfFile(input);
+        const qsizetype split = shown.isEmpty() ? 0 : qsizetype(data[0]) % (shown.size() + 1);
+        platform::TFlatMemo::Builder builder;
+        platform::TFlatMemo::Paragraphs paragraphs(
+            [&builder](QString&& piece) { builder.insert(piece); });
+        paragraphs.appendUtf8(shown.first(split));
+        paragraphs.appendUtf8(shown.sliced(split));
+        paragraphs.finish();
+        const bool whole = paragraphs.utf8Whole();
+        const bool utf8 = platform::text::isUtf8(shown);
+        FUZZ_CHECK(whole == (utf8 && platform::memoKeepsUtf8(platform::text::toUnicode(shown))),
+                   "UTF-8 is taken exactly where the bytes are UTF-8 the memo keeps");
+        if (whole) {
+            e.memo.takeText(builder.finish(e.memo.thread()));
+            e.memo.setEncoding(platform::text::Encoding::Utf8);
+            const QByteArray utf8Save = saved();
+            FUZZ_CHECK(withoutBreaks(utf8Save) == withoutBreaks(beforeNul),
+                       "a UTF-8 file's bytes other than its breaks are saved as they were");
+            FUZZ_CHECK(breakCount(utf8Save) == breakCount(beforeNul),
+                       "each break of a UTF-8 file stays one");
+        }
+    }
     return 0;
 }

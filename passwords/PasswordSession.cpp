@@ -3,7 +3,6 @@
 #include "UserName.h"
 
 #include <optional>
-#include <utility>
 
 namespace passwords {
 
@@ -49,8 +48,8 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                                       const std::optional<QByteArray>& windows1252Name)
 {
     int removedAt = -1;
-    // The list as last read from the file, for a command that changed it and then did not write.
-    std::optional<QByteArray> beforeEdit;
+    // What the edit took out of the list and put in, for a command that then did not write.
+    std::optional<EditMade> made;
     const platform::WriteSteps steps{
         // The file as it is now, with the other side's work, takes the list's place; the edit
         // names its lines by their bytes, so it applies there too.
@@ -77,8 +76,18 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
                     edit.replacedWindows1252User = *windows1252Name;
                 }
             }
-            beforeEdit = m_list.text();
+            // Not a copy of the list: an add to a large one would then need room for two.
+            made.emplace();
+            for (int i = 0; i < m_list.count(); ++i) {
+                if ((edit.replacedUser && m_list.isUsersLine(i, *edit.replacedUser)) ||
+                    (edit.replacedWindows1252User &&
+                     m_list.isWindows1252UsersLine(i, *edit.replacedWindows1252User)))
+                    made->taken.push_back(m_list.line(i));
+            }
             removedAt = edit.applyTo(m_list, shownAt);
+            if (removedAt >= 0)
+                made->taken.push_back(*edit.removedLine);
+            made->added = edit.addedLine;
             // Already gone from the file as it is now: there is nothing to write.
             if (removedAt < 0 && edit.removedLine && !edit.addedLine)
                 return WriteOutcome::NothingToWrite;
@@ -90,16 +99,16 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
     try {
         outcome = platform::askedWrite(m_file.record(), fileName, asker, steps);
     } catch (...) {
-        if (beforeEdit)
-            showFileAsItIs(fileName, std::move(*beforeEdit));
+        if (made)
+            showFileAsItIs(fileName, *made);
         throw;
     }
-    if (outcome != WriteOutcome::Written && beforeEdit)
-        showFileAsItIs(fileName, std::move(*beforeEdit));
+    if (outcome != WriteOutcome::Written && made)
+        showFileAsItIs(fileName, *made);
     return {outcome, removedAt};
 }
 
-void PasswordSession::showFileAsItIs(const QString& fileName, QByteArray beforeEdit)
+void PasswordSession::showFileAsItIs(const QString& fileName, const EditMade& made)
 {
     // A record of its own: the session's still holds the file as loaded or last written, so that
     // a change made outside since is still asked about before the next write.
@@ -107,8 +116,17 @@ void PasswordSession::showFileAsItIs(const QString& fileName, QByteArray beforeE
     try {
         now.load(fileName, m_list);
     } catch (...) {
-        // Out of reach: the list shows the file as last read.
-        m_list.setText(std::move(beforeEdit));
+        // Out of reach: the edit is taken back, and the list shows the file as last read.
+        if (made.added) {
+            for (int i = 0; i < m_list.count(); ++i) {
+                if (m_list.line(i) == *made.added) {
+                    m_list.removeAt(i);
+                    break;
+                }
+            }
+        }
+        for (const QByteArray& line : made.taken)
+            m_list.add(line);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace passwords {
 
@@ -67,9 +68,15 @@ private:
     PasswordResult write(const QString& fileName, PasswordEdit edit, int shownAt,
                          PasswordAsker& asker,
                          const std::optional<QByteArray>& windows1252Name = std::nullopt);
+    // The lines an edit took out of the list and the one it put in.
+    struct EditMade
+    {
+        std::vector<QByteArray> taken;
+        std::optional<QByteArray> added;
+    };
     // After an edit that was not written: the file as it is now, or where it cannot be read,
-    // the list as it was before the edit.
-    void showFileAsItIs(const QString& fileName, QByteArray beforeEdit);
+    // the list with the edit taken back.
+    void showFileAsItIs(const QString& fileName, const EditMade& made);
 
     PasswordList m_list;
     PasswordFile m_file;

@@ -889,11 +889,15 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
         EXPECT_EQ(cell->text(QAccessible::Name).contains(noBrowser), old);
     }
 
-    // Copied as the text it is shown as.
+    // Copied as the text each is shown as.
     select(1);
     window().Kopieren1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("müller:") + QString::fromLatin1(oldHash));
+    select(2);
+    window().Kopieren1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef")));
 
     // Its password matches only in Windows-1252 bytes; a UTF-8 entry's in UTF-8.
     const struct

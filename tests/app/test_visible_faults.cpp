@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -123,7 +124,11 @@ TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
     }
     QTest::keyClicks(&window(), "abc");
     EXPECT_EQ(window().flatmemo->Text(), "");
-    QTest::qWait(150); // Timer1
+    // Once the window's timer has run: it enables the editor's save for a changed text.
+    auto* timer = window().findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticked(timer, &QTimer::timeout);
+    ASSERT_TRUE(ticked.wait());
     EXPECT_FALSE(window().SpeedButton3->isEnabled());
     // Tab finds nothing hidden either, and the editor takes keys again once it is in view.
     QTest::keyClick(&window(), Qt::Key_Tab);

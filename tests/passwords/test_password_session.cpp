@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -304,6 +305,47 @@ TEST(PasswordSession, AFileThatFailedToLoadIsNotWrittenAndTheCauseIsTheLoads)
     EXPECT_EQ(session.save(file, asker).outcome, WriteOutcome::NotLoaded);
     EXPECT_EQ(asker.asked, std::vector<Asked>());
     EXPECT_EQ(readBytes(file), Loaded);
+}
+
+// A command whose write fails where the file cannot be read again either (its folder is gone):
+// the edit is taken back, so the list shows the file as last read, not a line it never held.
+TEST(PasswordSession, AnEditThatIsNotWrittenIsTakenBackWhereTheFileCannotBeReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::function<platform::WriteOutcome(PasswordSession&, const QString&,
+                                             passwords::PasswordAsker&)>
+            command;
+    } cases[] = {
+        {"a new user",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.add(file, "carol:abmF1QH4PEr.E", asker).outcome;
+         }},
+        {"a new password",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.add(file, "dave:abmF1QH4PEr.E", asker).outcome;
+         }},
+        {"a delete",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.remove(file, 0, asker).outcome;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const QString file = folder.file("site/.htpasswd");
+        ASSERT_TRUE(QDir().mkpath(folder.file("site")));
+        writeBytes(file, Loaded);
+        PasswordSession session;
+        session.load(file);
+        ASSERT_TRUE(QDir(folder.file("site")).removeRecursively());
+        // Yes to making the deleted file anew, and to the new password.
+        ScriptedAsker asker(true);
+        EXPECT_THROW(c.command(session, file, asker), platform::EFCreateError);
+        EXPECT_EQ(session.list().text(), Loaded);
+        EXPECT_EQ(entries(folder.path()), QStringList());
+    }
 }
 
 // A name the file holds in Windows-1252 is the same user as the one typed, whose entry is UTF-8:
