@@ -15,11 +15,13 @@
 #include "Version.h"
 #include "WindowPlacement.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <algorithm>
@@ -256,6 +258,18 @@ void Tmain_form::bindHandlers()
     bind(Timer1, &QTimer::timeout, &Tmain_form::Timer1Timer);
     connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         list_menu->popup(ListBox1->viewport()->mapToGlobal(pos));
+    });
+    // The session ends: the close question, where the session manager lets the program ask;
+    // cancelled, the session goes on. Qt sends no close event then.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        platform::runGuarded([&] {
+            if (!flatmemo->Modified() || !manager.allowsInteraction())
+                return;
+            const bool settled = unsavedTextSettled();
+            manager.release();
+            if (!settled)
+                manager.cancel();
+        });
     });
 }
 

@@ -717,10 +717,10 @@ qsizetype readSome(int fd, char* into, size_t size)
 }
 
 // The whole file from a remote file system, whatever size its cached attributes give; room for
-// the size they give is made at once, as a hint.
+// the size they give is made at once, as a hint. Read in large pieces, as the digest's check reads.
 QByteArray readToEnd(int fd, qint64 maxSize, qint64 sizeHint)
 {
-    constexpr size_t Piece = size_t(1) << 20;
+    constexpr size_t Piece = size_t(8) << 20;
     const detail::AlignedBuffer piece = detail::alignedBuffer(Piece);
     if (!piece)
         throw EOutOfMemory();

@@ -22,8 +22,10 @@ namespace platform {
 
 namespace {
 
-// Files are read for their digest in pieces of this size.
-constexpr qsizetype DigestPiece = qsizetype(1) << 20;
+// Files are read for their digest in pieces of this size. A direct read from a mount goes to its
+// server as many requests at once: through sshfs, 8 MiB reads took a file about a fifth faster than
+// 1 MiB reads.
+constexpr qsizetype DigestPiece = qsizetype(8) << 20;
 
 qint64 nanoseconds(const timespec& t)
 {

@@ -55,6 +55,14 @@ qsizetype breakCount(QByteArrayView bytes)
     return count;
 }
 
+void write(const QString& fileName, QByteArrayView bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+}
+
 // The memo lives in a widget, so the program needs an application, offscreen, for its run.
 struct Editor
 {
@@ -62,6 +70,24 @@ struct Editor
     {
         if (!folder.isValid())
             std::abort();
+    }
+
+    // The editor's open of these bytes; returns the memo's text.
+    QString open(QByteArrayView bytes)
+    {
+        write(file, bytes);
+        htaccess::AccessSession session;
+        platform::TFlatMemo::Builder builder;
+        platform::TFlatMemo::Paragraphs paragraphs(
+            [&builder](QString&& piece) { builder.insert(piece); });
+        session.load(file, [&paragraphs](QByteArrayView shown, qint64, qint64) {
+            paragraphs.appendAnsi(shown);
+        });
+        paragraphs.finish();
+        memo.takeText(builder.finish(memo.thread()));
+        // Read as Windows-1252, which every byte is, the memo saves in it.
+        memo.setEncoding(platform::text::Encoding::Windows1252);
+        return memo.Text();
     }
 
     // Before the application, which reads it.
@@ -81,31 +107,9 @@ Editor& editor()
     return instance;
 }
 
-void write(const QString& fileName, QByteArrayView bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), bytes.size()) != bytes.size())
-        std::abort();
-}
-
-// The editor's open of these bytes; returns the memo's text.
 QString opened(QByteArrayView bytes)
 {
-    Editor& e = editor();
-    write(e.file, bytes);
-    htaccess::AccessSession session;
-    platform::TFlatMemo::Builder builder;
-    platform::TFlatMemo::Paragraphs paragraphs(
-        [&builder](QString&& piece) { builder.insert(piece); });
-    session.load(e.file, [&paragraphs](QByteArrayView shown, qint64, qint64) {
-        paragraphs.appendAnsi(shown);
-    });
-    paragraphs.finish();
-    e.memo.takeText(builder.finish(e.memo.thread()));
-    // Read as Windows-1252, which every byte is, the memo saves in it.
-    e.memo.setEncoding(platform::text::Encoding::Windows1252);
-    return e.memo.Text();
+    return editor().open(bytes);
 }
 
 // What the editor's save writes of the memo as it stands.
@@ -122,6 +126,14 @@ QByteArray saved()
 }
 
 } // namespace
+
+// The font library's: the memo's layout has Qt's font database look fonts up, and fontconfig
+// keeps some of what it allocates then without a pointer to it. libFuzzer checks for leaks after
+// each input, so an input that makes the layout look once more shows them as its own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

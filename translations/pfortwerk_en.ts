@@ -148,14 +148,6 @@
         <translation>Save .htaccess</translation>
     </message>
     <message>
-        <source>bcrypt (Faktor 10)</source>
-        <translation>bcrypt (cost 10)</translation>
-    </message>
-    <message>
-        <source>bcrypt (Faktor 12)</source>
-        <translation>bcrypt (cost 12)</translation>
-    </message>
-    <message>
         <source>Nur die ersten 8 Bytes zählen (ä = 2 Bytes).</source>
         <translation>Only the first 8 bytes count (ä = 2 bytes).</translation>
     </message>
@@ -170,6 +162,14 @@
     <message>
         <source>Nur die ersten 72 Bytes zählen (ä = 2 Bytes).</source>
         <translation>Only the first 72 bytes count (ä = 2 bytes).</translation>
+    </message>
+    <message>
+        <source>bcrypt (Faktor 10)</source>
+        <translation>bcrypt (cost 10)</translation>
+    </message>
+    <message>
+        <source>bcrypt (Faktor 12)</source>
+        <translation>bcrypt (cost 12)</translation>
     </message>
 </context>
 <context>
@@ -398,13 +398,13 @@ Nothing was saved.</translation>
     <message>
         <source>Sie dürfen die Datei %1 nicht lesen.
 Möchten Sie sie mit Administratorrechten öffnen? Dafür wird das Administratorpasswort abgefragt.</source>
-        <translation>You may not read file %1.
+        <translation>You do not have permission to read the file %1.
 Do you want to open it with administrator rights? You will be asked for the administrator password.</translation>
     </message>
     <message>
         <source>Sie dürfen die Datei %1 nicht schreiben.
 Möchten Sie sie mit Administratorrechten speichern? Dafür wird das Administratorpasswort abgefragt.</source>
-        <translation>You may not write file %1.
+        <translation>You do not have permission to write to the file %1.
 Do you want to save it with administrator rights? You will be asked for the administrator password.</translation>
     </message>
     <message>
@@ -417,17 +417,17 @@ Do you want to save it with administrator rights? You will be asked for the admi
     </message>
     <message>
         <source>In %1 wurde nichts gespeichert: %2</source>
-        <translation>Nothing was saved in %1: %2</translation>
+        <translation>Nothing was saved to %1: %2</translation>
     </message>
     <message>
         <source>Den Benutzer &quot;%1&quot; gibt es schon, aber in Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.
 Möchten Sie ihn durch einen Eintrag in UTF-8 mit dem neuen Passwort ersetzen?</source>
-        <translation>The user &quot;%1&quot; already exists, but in Windows-1252: no browser can log in with this entry.
-Replace it with a UTF-8 entry with the new password?</translation>
+        <translation>The user &quot;%1&quot; already exists, but in Windows-1252, so no browser can log in with this entry.
+Do you want to replace it with a UTF-8 entry with the new password?</translation>
     </message>
     <message>
         <source>Das Passwort für &quot;%1&quot; stimmt, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
-        <translation>The password for &quot;%1&quot; is correct, but only in Windows-1252: the entry works only for clients that send Windows-1252, not for a browser.</translation>
+        <translation>The password for &quot;%1&quot; is correct, but only in Windows-1252: the entry works only for programs that send Windows-1252, not for browsers.</translation>
     </message>
     <message>
         <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
@@ -505,7 +505,7 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Mit diesem Passwort darf der Benutzername höchstens %1 Bytes lang sein, denn längere Zeilen liest htpasswd nicht.</source>
-        <translation>With this password, the user name can be at most %1 bytes long: htpasswd does not read longer lines.</translation>
+        <translation>With this password, the user name can be at most %1 bytes long; htpasswd does not read longer lines.</translation>
     </message>
 </context>
 <context>
@@ -709,7 +709,7 @@ It was not overwritten.</translation>
     <message>
         <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
 Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
-        <translation>The file %1 has %2 hard links and belongs to %3, but its folder belongs to %4. Under this name %4 may have placed any file of %3&apos;s, even one that only %3 may read.
+        <translation>The file %1 has %2 hard links and is owned by %3, but its folder is owned by %4. Under this name, %4 could have placed any file of %3&apos;s, even one that only %3 may read.
 Do you want to read and write this file anyway?</translation>
     </message>
     <message>
@@ -726,7 +726,7 @@ Do you want to read and write this file anyway?</translation>
     </message>
     <message>
         <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>
-        <translation>The file is saved in Windows-1252, which has no such character. It cannot be typed here.</translation>
+        <translation>The file is stored in Windows-1252, which has no such character, so it cannot be typed here.</translation>
     </message>
     <message>
         <source>Dieses Zeichen ist unvollständig und kann nicht eingegeben werden.</source>
