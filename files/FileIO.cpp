@@ -826,24 +826,19 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
     const int fd = opened.file.get();
     const bool toEnd = opened.place.remote;
     const qint64 size = opened.st.st_size;
-    // Two buffers: a piece is digested on a thread while the taker has it, and the next one is
-    // read into the other buffer; a buffer is filled again once its digest is done.
-    const detail::AlignedBuffer buffers[2] = {detail::alignedBuffer(size_t(ReadPieceBytes)),
-                                              detail::alignedBuffer(size_t(ReadPieceBytes))};
-    if (!buffers[0] || !buffers[1])
+    const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(ReadPieceBytes));
+    if (!buffer)
         throw EOutOfMemory();
     PieceDigest digest;
-    std::future<void> digesting;
     qint64 done = 0;
-    for (bool atEnd = false, second = false; !atEnd; second = !second) {
-        char* const buffer = buffers[second ? 1 : 0].get();
+    for (bool atEnd = false; !atEnd;) {
         // Pieces are filled whole, so that a taker sees few and even ones.
         qsizetype filled = 0;
         while (filled < ReadPieceBytes && (toEnd || done + filled < size)) {
             const qint64 room =
                 toEnd ? ReadPieceBytes - filled
                       : std::min<qint64>(ReadPieceBytes - filled, size - done - filled);
-            const qsizetype count = readSome(fd, buffer + filled, size_t(room));
+            const qsizetype count = readSome(fd, buffer.get() + filled, size_t(room));
             if (count == 0) {
                 atEnd = true;
                 break;
@@ -856,20 +851,12 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
             throw EReadError();
         if (filled == 0)
             break;
-        const QByteArrayView piece(buffer, filled);
-        if (digesting.valid())
-            digesting.get();
-        try {
-            digesting = std::async(std::launch::async, [&digest, piece] { digest.add(piece); });
-        } catch (const std::system_error&) {
-            digest.add(piece);
-        }
+        const QByteArrayView piece(buffer.get(), filled);
+        digest.add(piece);
         done += filled;
         take(piece, done, size);
         stillWorking();
     }
-    if (digesting.valid())
-        digesting.get();
     FileStamp stamp = detail::stampFor(opened.place, opened.st, digest.result());
     stamp.mayBeStale = opened.stale;
     return stamp;
