@@ -119,7 +119,7 @@ TEST_F(AdministratorRights, AFileTheUserMayNotReadIsOpenedAndSavedThroughTheHelp
     EXPECT_EQ(messages(), QStringList{file + " nicht gefunden"});
     EXPECT_EQ(shownLines(), QStringList());
 
-    // Yes: loaded through the helper; the save that follows needs no second question.
+    // Yes: loaded through the helper; the add that follows asks no second time for the rights.
     dialogs.clear();
     dialogs.answerQuestion("nicht lesen", ModalResult::Yes);
     openPasswordFile(file);
@@ -131,10 +131,28 @@ TEST_F(AdministratorRights, AFileTheUserMayNotReadIsOpenedAndSavedThroughTheHelp
     EXPECT_EQ(confirmations(), QStringList());
     EXPECT_EQ(errors(), QStringList());
     as.reset();
-    const QList<QByteArray> lines = linesOf(readBytes(file));
+    QList<QByteArray> lines = linesOf(readBytes(file));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], "anna:abgOeLfPimXQo");
     EXPECT_TRUE(lines[1].startsWith("bert:"));
+    EXPECT_EQ(kept(file), before);
+
+    // Changed outside, where the window cannot read the bytes: the helper's digest tells, the
+    // question comes as for any file, and the merge reads the file through the helper.
+    writeBytes(file, readBytes(file) + "carl:rqXexS6ZhobKA\r\n");
+    actAsNobody();
+    dialogs.clear();
+    dialogs.answerQuestion("geändert", ModalResult::Yes);
+    addUser("dora", "geheim");
+    ASSERT_EQ(confirmations().size(), 1) << confirmations().join('|').toStdString();
+    EXPECT_TRUE(confirmations()[0].contains("geändert")) << confirmations()[0].toStdString();
+    EXPECT_EQ(errors(), QStringList());
+    as.reset();
+    lines = linesOf(readBytes(file));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("bert:"));
+    EXPECT_EQ(lines[2], "carl:rqXexS6ZhobKA");
+    EXPECT_TRUE(lines[3].startsWith("dora:"));
     EXPECT_EQ(kept(file), before);
 }
 
