@@ -203,7 +203,7 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
         // Offscreen, a closed menu may take the activation with it; the keyboard's search starts
         // anew as after a pause.
         QCoreApplication::processEvents();
-        QApplication::setActiveWindow(&window());
+        window().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window(); }));
         window().ListBox1->keyboardSearch(QString());
         openPasswordFile(folder->file(".htpasswd"));
