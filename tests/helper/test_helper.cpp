@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstring>
 #include <functional>
@@ -275,4 +277,51 @@ TEST_F(Helper, WorksOnlyAsRootForTheUserPkexecNames)
         EXPECT_EQ(outcome.error, usage);
     }
     EXPECT_EQ(readBytes(target), Old);
+}
+
+TEST_F(Helper, ItsClientRecordsWhatTheHelperReadAndWroteAndNamesItsRefusals)
+{
+    // The client as the window uses it, with the helper run directly for nobody.
+    qputenv("PKEXEC_UID", QByteArray::number(Nobody));
+    HelperAccess helper({PFW_HELPER});
+
+    const LoadedFile read = helper.read(target, -1);
+    EXPECT_EQ(read.bytes, Old);
+    EXPECT_EQ(read.stamp, stampOf(target));
+    QByteArray pieces;
+    EXPECT_EQ(helper.read(target, -1,
+                          [&](QByteArrayView piece, qint64 done, qint64 size) {
+                              pieces += piece;
+                              EXPECT_EQ(done, pieces.size());
+                              EXPECT_EQ(size, Old.size());
+                          }),
+              read.stamp);
+    EXPECT_EQ(pieces, Old);
+    EXPECT_THROW(helper.read(target, Old.size() - 1), EReadError);
+    EXPECT_TRUE(helper.same(target, read.stamp));
+
+    ByteViewSource bytes(New);
+    const FileStamp written = helper.write(target, bytes, read.stamp);
+    EXPECT_EQ(readBytes(target), New);
+    EXPECT_EQ(written, stampOf(target));
+    EXPECT_FALSE(helper.same(target, read.stamp));
+
+    // The stamp of the old bytes no longer matches: nothing is written.
+    ByteViewSource again(Old);
+    EXPECT_THROW(helper.write(target, again, read.stamp), EFileChanged);
+    EXPECT_EQ(readBytes(target), New);
+
+    const QString readable = folder.file("other/file");
+    try {
+        helper.read(readable, -1);
+        ADD_FAILURE() << "a file nobody may read was read through the helper";
+    } catch (const EHelperFailed& refused) {
+        EXPECT_EQ(refused.reason(), EHelperFailed::Reason::Refused);
+        EXPECT_EQ(refused.message(),
+                  QString("Datei %1 blieb auch mit Administratorrechten unverändert: Datei %1 "
+                          "wird nicht bearbeitet: Der Benutzer darf sie ohne Administratorrechte "
+                          "lesen")
+                      .arg(readable));
+    }
+    qunsetenv("PKEXEC_UID");
 }
