@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -21,13 +23,23 @@ TEST(OffThread, RunsTheWorkOnAnotherThreadAndThrowsWhatItThrewHere)
 
     QWidget window;
     window.show();
-    for (const int ms : {0, 2 * platform::GraceMs}) {
-        SCOPED_TRACE(ms);
-        EXPECT_THROW(platform::runOffThread([ms] {
-                         QThread::msleep(ms);
+    // Work that outlasts the grace whatever the machine's speed: it ends only once the busy
+    // state's event loop runs, which lets it go.
+    for (const bool outlasts : {false, true}) {
+        SCOPED_TRACE(outlasts);
+        std::atomic<bool> released = !outlasts;
+        if (outlasts) {
+            QTimer::singleShot(0, [&released] {
+                released = true;
+                released.notify_one();
+            });
+        }
+        EXPECT_THROW(platform::runOffThread([&released] {
+                         released.wait(false);
                          throw std::runtime_error("kaputt");
                      }),
                      std::runtime_error);
+        EXPECT_TRUE(released);
         EXPECT_TRUE(window.isEnabled());
     }
 }
