@@ -4,7 +4,10 @@
 #include "UDESCryp.h"
 #include "Wipe.h"
 
+#include <QByteArrayView>
+
 #include <apr_md5.h>
+#include <array>
 #include <crypt.h>
 #include <string>
 
@@ -12,12 +15,25 @@ namespace passwords {
 
 namespace {
 
+// A table of the alphabet, since the choice of a method for a new entry looks at every character
+// of every hash in the file: a search of the alphabet for each cost more than the file's sort.
+bool inSaltAlphabet(char c)
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> member{};
+        for (const char a : QByteArrayView(SaltAlphabet))
+            member[static_cast<unsigned char>(a)] = true;
+        return member;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
+
 bool isDes(QByteArrayView hash)
 {
     if (hash.size() != 13)
         return false;
     for (char c : hash) {
-        if (!QByteArrayView(SaltAlphabet).contains(c))
+        if (!inSaltAlphabet(c))
             return false;
     }
     return true;

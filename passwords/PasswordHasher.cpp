@@ -82,8 +82,8 @@ HashMethod methodOfEntries(const PasswordList& list)
 {
     std::optional<HashMethod> common;
     for (int row = 0; row < list.count(); ++row) {
-        const QByteArray line = list.line(row);
-        const QByteArrayView hash = entryHash(line);
+        // A look at every line of a large file: a copy of each would cost more than the look.
+        const QByteArrayView hash = entryHash(list.lineView(row));
         // An entry without a password says nothing of the file's method.
         if (hash.isEmpty())
             continue;

@@ -31,6 +31,8 @@ public:
 
     int count() const { return int(m_lines.size()); }
     QByteArray line(int index) const;
+    // The same line without a copy, valid until the list next changes: for a look at every line.
+    QByteArrayView lineView(int index) const { return view(m_lines.at(std::size_t(index))); }
 
     // Inserts the line at its sorted place, after lines that compare equal; returns its index.
     int add(QByteArrayView line);

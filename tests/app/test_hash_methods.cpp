@@ -300,6 +300,11 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
          HashMethod::Des, HashMethod::Bcrypt},
         {"DES and an entry without a password", "anna:" + OldHash + "\r\nleer:\r\n",
          HashMethod::Sha512, HashMethod::Des},
+        // The ends of the crypt alphabet count as DES; one character beyond it does not.
+        {"DES of the alphabet's ends", "anna:./09AZaz./09A\r\n", HashMethod::Bcrypt,
+         HashMethod::Des},
+        {"thirteen characters, one outside the alphabet",
+         "anna:" + OldHash + "\r\nbert:ab-defghijklm\r\n", HashMethod::Des, HashMethod::Bcrypt},
         {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Des,
          HashMethod::Bcrypt},
         {"DES and Apache's MD5",

@@ -183,9 +183,12 @@ public:
     bool ask(const FileQuestion&) override
     {
         ++asked;
+        if (whileAsked)
+            whileAsked();
         return true;
     }
     int asked = 0;
+    std::function<void()> whileAsked;
 };
 
 TEST_F(Mounted, AMergingCommandReadsTheFileOnceBeforeItsWritesOwnCheck)
@@ -235,6 +238,28 @@ TEST_F(Mounted, AMergingCommandReadsTheFileOnceBeforeItsWritesOwnCheck)
         // What the merge took in is the record: the next write goes through without a question.
         EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
     }
+}
+
+// The merge takes in what the look read; what changed while the question was open is found by the
+// write's own check, and nothing is written over it.
+TEST_F(Mounted, AChangeWhileTheQuestionIsOpenIsFoundBeforeTheWrite)
+{
+    const QString file = backing + "/.htpasswd";
+    FileRecord record;
+    loadOld(record);
+    writeBytes(file, "anna:1\r\n");
+    YesAsker asker;
+    asker.whileAsked = [&] { writeBytes(file, "anna:1\r\nzoe:5\r\n"); };
+    QByteArray merged;
+    const WriteOutcome outcome = askedWrite(
+        record, name, asker,
+        {.reload = [&](const FileRecord::Status& seen) { merged = record.load(name, seen); },
+         .content = [&] { return ownedBytes(merged + "ours:4\r\n"); }});
+    EXPECT_EQ(outcome, WriteOutcome::ChangedMeanwhile);
+    EXPECT_EQ(asker.asked, 1);
+    EXPECT_EQ(merged, "anna:1\r\n");
+    EXPECT_EQ(readBytes(file), "anna:1\r\nzoe:5\r\n");
+    EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
 }
 
 TEST_F(Mounted, AnUnchangedFileIsWrittenInPlaceThroughACopy)
