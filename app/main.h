@@ -52,48 +52,14 @@ public:
     void layOutEditor(int clientWidth);
     ~Tmain_form() override;
 
-    // The elements of the layout, in the designed order. Those in main.ui come from the generated
-    // class, a private base, so that setupUi() is no part of the window's interface.
-    using Ui::Tmain_form::ListBox1;
-    using Ui::Tmain_form::Panel1;
+    // The components created beside the layout, in the designed order. The layout's own controls
+    // (main.ui) belong to the generated class, a private base: they are found by their object
+    // names, and setupUi() is no part of the window's interface.
     platform::TOpenDialog* open_passwd = nullptr;
-    using Ui::Tmain_form::accessbutton;
-    using Ui::Tmain_form::flatmemo;
-    using Ui::Tmain_form::GroupBox1;
-    using Ui::Tmain_form::GroupBox2;
-    using Ui::Tmain_form::GroupBox3;
-    using Ui::Tmain_form::Label1;
-    using Ui::Tmain_form::Label2;
-    using Ui::Tmain_form::loschen;
-    using Ui::Tmain_form::neu;
-    using Ui::Tmain_form::offnen;
-    using Ui::Tmain_form::refresh;
-    using Ui::Tmain_form::SpeedButton1;
-    using Ui::Tmain_form::speichern;
     platform::TOpenDialog* open_access = nullptr;
-    using Ui::Tmain_form::GroupBox4;
-    using Ui::Tmain_form::SpeedButton2;
-    using Ui::Tmain_form::SpeedButton3;
     QTimer* Timer1 = nullptr;
     QMenu* list_menu = nullptr;
-    using Ui::Tmain_form::GroupBox5;
-    using Ui::Tmain_form::Kopieren1;
-    using Ui::Tmain_form::zwischen;
     QTimer* Timer2 = nullptr;
-    using Ui::Tmain_form::benutzer;
-    using Ui::Tmain_form::can_button;
-    using Ui::Tmain_form::Label3;
-    using Ui::Tmain_form::Label4;
-    using Ui::Tmain_form::new_user;
-    using Ui::Tmain_form::ok_button;
-    using Ui::Tmain_form::passwort;
-    // Beyond the design: the check of a password; the hash method of a new entry, its label, and
-    // the hints on how many bytes of a password each method counts.
-    using Ui::Tmain_form::bcryptLengthHint;
-    using Ui::Tmain_form::desLengthHint;
-    using Ui::Tmain_form::Passwortprufen1;
-    using Ui::Tmain_form::verfahren;
-    using Ui::Tmain_form::verfahrenLabel;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }

@@ -18,9 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QMap>
 #include <QProcess>
+#include <QString>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -80,6 +82,15 @@ private:
 
 // Until nothing is left to do: posted events (the view's relayout, the repaint) and the events
 // they post in turn.
+// A control of the window by its object name: the window keeps its layout's controls private.
+template <typename T = QWidget> T* control(Tmain_form& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        std::abort();
+    return found;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -150,34 +161,34 @@ int accessSequence(const QString& file)
 {
     ShownWindow shown(file);
     Tmain_form& window = *shown.window;
-    click(window.accessbutton);
+    platform::TFlatMemo* const memo = control<platform::TFlatMemo>(window, "flatmemo");
+    click(control(window, "accessbutton"));
     bench::restartPeak();
     Figures figures;
-    click(window.SpeedButton2);
+    click(control(window, "SpeedButton2"));
     figures.lap("open");
-    window.flatmemo->setFocus();
-    key(window.flatmemo, Qt::Key_End, Qt::ControlModifier);
-    key(window.flatmemo, Qt::Key_X);
+    memo->setFocus();
+    key(memo, Qt::Key_End, Qt::ControlModifier);
+    key(memo, Qt::Key_X);
     figures.lap("edit");
     // The button comes on with the window's next timer tick; a user clicks it long after that.
     window.Timer1Timer();
-    click(window.SpeedButton3);
+    click(control(window, "SpeedButton3"));
     figures.lap("save");
     Figures::print("edited_peak", shown.peakPer(QFileInfo(file).size()));
     // Typing in the middle of the text, where the paragraph around the cursor is laid out anew
     // with every key.
-    QTextCursor middle(window.flatmemo->document()->findBlockByNumber(
-        window.flatmemo->document()->blockCount() / 2));
-    window.flatmemo->setTextCursor(middle);
-    window.flatmemo->centerCursor();
+    QTextCursor middle(memo->document()->findBlockByNumber(memo->document()->blockCount() / 2));
+    memo->setTextCursor(middle);
+    memo->centerCursor();
     settle();
     figures.lap("to_middle");
     for (int i = 0; i < 10; ++i)
-        key(window.flatmemo, Qt::Key_Y);
+        key(memo, Qt::Key_Y);
     figures.lap("ten_keys");
-    key(window.flatmemo, Qt::Key_A, Qt::ControlModifier);
+    key(memo, Qt::Key_A, Qt::ControlModifier);
     figures.lap("select_all");
-    key(window.flatmemo, Qt::Key_Z, Qt::ControlModifier);
+    key(memo, Qt::Key_Z, Qt::ControlModifier);
     figures.lap("undo");
     window.SpeedButton3Click();
     settle();
@@ -188,14 +199,16 @@ int accessSequence(const QString& file)
 
 void addUser(Tmain_form& window, int i)
 {
-    click(window.neu);
-    window.benutzer->setFocus();
-    window.benutzer->clear();
-    QTest::keyClicks(window.benutzer, QStringLiteral("neuer%1").arg(i));
-    window.passwort->clear();
-    QTest::keyClicks(window.passwort, QStringLiteral("geheim"));
+    QLineEdit* const name = control<QLineEdit>(window, "benutzer");
+    QLineEdit* const password = control<QLineEdit>(window, "passwort");
+    click(control(window, "neu"));
+    name->setFocus();
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("neuer%1").arg(i));
+    password->clear();
+    QTest::keyClicks(password, QStringLiteral("geheim"));
     settle();
-    click(window.ok_button);
+    click(control(window, "ok_button"));
 }
 
 // "&Öffnen" and "Speic&hern".
@@ -203,9 +216,9 @@ int openSaveSequence(const QString& file)
 {
     ShownWindow shown(file);
     Figures figures;
-    click(shown.window->offnen);
+    click(control(*shown.window, "offnen"));
     figures.lap("open");
-    click(shown.window->speichern);
+    click(control(*shown.window, "speichern"));
     figures.lap("save");
     return shown.result();
 }
@@ -224,7 +237,7 @@ int sessionSequence(const QString& file)
     };
     bench::restartPeak();
     Figures figures;
-    click(window.offnen);
+    click(control(window, "offnen"));
     figures.lap("open");
     peak("open_peak");
     double adds = 0;
@@ -238,12 +251,12 @@ int sessionSequence(const QString& file)
     peak("adds_peak");
     figures.lap("adds");
     const QModelIndex middle = window.passwordList().index(window.passwordList().count() / 2);
-    window.ListBox1->setCurrentIndex(middle);
+    control<QListView>(window, "ListBox1")->setCurrentIndex(middle);
     settle();
-    click(window.loschen);
+    click(control(window, "loschen"));
     figures.lap("delete");
     peak("delete_peak");
-    click(window.refresh);
+    click(control(window, "refresh"));
     figures.lap("refresh");
     peak("refresh_peak");
     Figures::print("peak", worst);
@@ -256,15 +269,15 @@ int editSequence(const QString& file)
 {
     ShownWindow shown(file);
     Tmain_form& window = *shown.window;
-    click(window.offnen);
+    click(control(window, "offnen"));
     Figures figures;
     addUser(window, 0);
     figures.lap("add");
     const QModelIndex middle = window.passwordList().index(window.passwordList().count() / 2);
-    window.ListBox1->setCurrentIndex(middle);
+    control<QListView>(window, "ListBox1")->setCurrentIndex(middle);
     settle();
     figures.lap("select");
-    click(window.loschen);
+    click(control(window, "loschen"));
     figures.lap("delete");
     return shown.result();
 }

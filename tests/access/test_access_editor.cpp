@@ -32,7 +32,7 @@ protected:
         window().accessbuttonClick();
     }
 
-    platform::TFlatMemo& memo() { return *window().flatmemo; }
+    platform::TFlatMemo& memo() { return *controls().flatmemo; }
 
     void open(const QString& fileName)
     {
@@ -50,7 +50,7 @@ protected:
     {
         QSignalSpy tick(window().Timer1, &QTimer::timeout);
         EXPECT_TRUE(tick.wait(1000));
-        return window().SpeedButton3->isEnabled();
+        return controls().SpeedButton3->isEnabled();
     }
     QString prompt(const QString& fileName)
     {
@@ -128,24 +128,24 @@ TEST(MemoText, EveryBreakBecomesCrLfTheTextEndsAtANulAndASaveWritesWhatTheMemoHo
 TEST_F(AccessEditor, TogglesBetweenTheTwoWidthsWhateverItsCaption)
 {
     EXPECT_EQ(window().width(), 641);
-    EXPECT_EQ(window().accessbutton->text(), "hta&ccess <<");
-    const QRect editor = memo().geometry().united(window().GroupBox4->geometry());
+    EXPECT_EQ(controls().accessbutton->text(), "hta&ccess <<");
+    const QRect editor = memo().geometry().united(controls().GroupBox4->geometry());
     EXPECT_LE(editor.right(), window().width());
 
     pressAlt(Qt::Key_C);
     EXPECT_EQ(window().width(), 304);
     EXPECT_EQ(window().minimumSize(), window().maximumSize());
-    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+    EXPECT_EQ(controls().accessbutton->text(), "hta&ccess >>");
 
     pressAlt(Qt::Key_C);
     EXPECT_EQ(window().width(), 641);
 
     // The state is the button's own, not read back from its caption: a caption in another
     // language, or any other, toggles all the same.
-    window().accessbutton->setText("htaccess");
+    controls().accessbutton->setText("htaccess");
     window().accessbuttonClick();
     EXPECT_EQ(window().width(), 304);
-    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+    EXPECT_EQ(controls().accessbutton->text(), "hta&ccess >>");
     EXPECT_EQ(dialogs.records().size(), 0u);
 }
 
@@ -329,7 +329,7 @@ TEST_F(AccessEditor, CollapsingWithUnsavedChangesAsksWhetherToSave)
         EXPECT_EQ(asked.text, prompt(current));
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(window().width(), 304);
-        EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+        EXPECT_EQ(controls().accessbutton->text(), "hta&ccess >>");
         EXPECT_EQ(memo().Text(), c.text);
         EXPECT_EQ(memo().Modified(), c.modified);
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.onDisk);

@@ -227,9 +227,9 @@ TEST_F(NewProject, LandsInTheFolderOfTheLastPickAndKeepsItsOwnPasswordFile)
     window().SpeedButton2Click();
     window().refreshClick();
     EXPECT_EQ(shownLines(), QStringList{"a:1"});
-    window().neu->click();
-    typeKeys(window().benutzer, "b");
-    window().ok_button->click();
+    controls().neu->click();
+    typeKeys(controls().benutzer, "b");
+    controls().ok_button->click();
     EXPECT_EQ(readBytes(folder->file("other/.htpasswd")), "z:9\r\n");
     EXPECT_TRUE(readBytes(folder->file("site/intern/.htpasswd")).startsWith("a:1\r\nb:"));
     EXPECT_EQ(entries(folder->path()), (QStringList{"other", "site"}));

@@ -59,7 +59,7 @@ TEST_F(BusyWork, LoadsAndSavesRunUnderTheWaitCursor)
     writeBytes(folder->file(".htaccess"), "AuthType Basic\r\n");
     writeBytes(folder->file(".htpasswd"), "a:1\r\n");
     std::vector<int> shapes;
-    QObject::connect(window().flatmemo->document(), &QTextDocument::contentsChanged,
+    QObject::connect(controls().flatmemo->document(), &QTextDocument::contentsChanged,
                      [&] { shapes.push_back(overrideShape()); });
     QObject::connect(&window().passwordList(), &QAbstractItemModel::modelReset,
                      [&] { shapes.push_back(overrideShape()); });
@@ -73,7 +73,7 @@ TEST_F(BusyWork, LoadsAndSavesRunUnderTheWaitCursor)
         EXPECT_EQ(shape, int(Qt::WaitCursor));
     EXPECT_EQ(overrideShape(), -1);
 
-    window().speichern->click();
+    controls().speichern->click();
     window().SpeedButton3Click();
     EXPECT_EQ(overrideShape(), -1);
     EXPECT_EQ(dialogs.records().size(), 2u); // the two open dialogs

@@ -33,8 +33,8 @@ const QByteArray OldHash = QByteArray::fromStdString(libcrypt("alt", "ab"));
 class HashMethods : public MainWindowFixture
 {
 protected:
-    void choose(HashMethod method) { window().verfahren->setCurrentIndex(int(method)); }
-    HashMethod chosen() { return HashMethod(window().verfahren->currentIndex()); }
+    void choose(HashMethod method) { controls().verfahren->setCurrentIndex(int(method)); }
+    HashMethod chosen() { return HashMethod(controls().verfahren->currentIndex()); }
 
     // The hash after "name:" in the file; empty when there is no such line, and a failure when
     // there is more than one.
@@ -60,10 +60,10 @@ bool libxcryptVerifies(const QByteArray& password, const QByteArray& hash)
 
 TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordField)
 {
-    QComboBox* choice = window().verfahren;
-    QLabel* label = window().verfahrenLabel;
-    EXPECT_EQ(choice->parentWidget(), window().new_user);
-    EXPECT_EQ(label->parentWidget(), window().new_user);
+    QComboBox* choice = controls().verfahren;
+    QLabel* label = controls().verfahrenLabel;
+    EXPECT_EQ(choice->parentWidget(), controls().new_user);
+    EXPECT_EQ(label->parentWidget(), controls().new_user);
     EXPECT_EQ(label->text(), QStringLiteral("&Verfahren:"));
     EXPECT_EQ(label->geometry(), QRect(72, 64, 64, 13));
     EXPECT_EQ(choice->geometry(), QRect(140, 60, 141, 21));
@@ -76,14 +76,14 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_FALSE(choice->isEditable());
 
     // The designed controls keep their places; the new ones cover none of them.
-    EXPECT_EQ(window().new_user->size(), QSize(289, 201));
-    EXPECT_EQ(window().benutzer->geometry(), QRect(8, 32, 273, 21));
-    EXPECT_EQ(window().passwort->geometry(), QRect(8, 88, 273, 21));
-    EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
-    EXPECT_EQ(window().can_button->geometry(), QRect(112, 168, 75, 25));
-    const QList<QWidget*> designed{window().Label3,    window().Label4,        window().benutzer,
-                                   window().passwort,  window().desLengthHint, window().ok_button,
-                                   window().can_button};
+    EXPECT_EQ(controls().new_user->size(), QSize(289, 201));
+    EXPECT_EQ(controls().benutzer->geometry(), QRect(8, 32, 273, 21));
+    EXPECT_EQ(controls().passwort->geometry(), QRect(8, 88, 273, 21));
+    EXPECT_EQ(controls().ok_button->geometry(), QRect(64, 128, 161, 25));
+    EXPECT_EQ(controls().can_button->geometry(), QRect(112, 168, 75, 25));
+    const QList<QWidget*> designed{
+        controls().Label3,        controls().Label4,    controls().benutzer,  controls().passwort,
+        controls().desLengthHint, controls().ok_button, controls().can_button};
     for (QWidget* other : designed) {
         SCOPED_TRACE(other->objectName().toStdString());
         EXPECT_FALSE(choice->geometry().intersects(other->geometry()));
@@ -96,11 +96,11 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
     // Out of sight, the panel's label leads nowhere.
-    window().passwort->setFocus();
+    controls().passwort->setFocus();
     QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
-    EXPECT_EQ(QApplication::focusWidget(), window().passwort);
+    EXPECT_EQ(QApplication::focusWidget(), controls().passwort);
 
-    window().neu->click();
+    controls().neu->click();
     EXPECT_EQ(label->buddy(), choice);
     QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), choice);
@@ -112,8 +112,9 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
         labelled = labelled || other->object() == label;
     EXPECT_TRUE(labelled);
 
-    window().benutzer->setFocus();
-    const QList<QWidget*> chain{window().passwort, choice, window().ok_button, window().can_button};
+    controls().benutzer->setFocus();
+    const QList<QWidget*> chain{controls().passwort, choice, controls().ok_button,
+                                controls().can_button};
     for (QWidget* next : chain) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -143,7 +144,7 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
         EXPECT_EQ(chosen(), l.to);
     }
     QApplication::setKeyboardInputInterval(interval);
-    window().can_button->click();
+    controls().can_button->click();
     EXPECT_EQ(label->buddy(), nullptr);
 }
 
@@ -191,7 +192,7 @@ TEST_F(HashMethods, EachMethodWritesItsLineForANewUserAndForAChangedPassword)
 
             EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), changed ? 1 : 0);
             EXPECT_EQ(messages(), QStringList());
-            EXPECT_EQ(window().new_user->pos(), Tmain_form::AddUserPanelHidden);
+            EXPECT_EQ(controls().new_user->pos(), Tmain_form::AddUserPanelHidden);
             const QByteArray hash = hashOf(user);
             EXPECT_TRUE(QRegularExpression(c.pattern).match(QString::fromLatin1(hash)).hasMatch())
                 << hash.constData();
@@ -266,9 +267,9 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
         EXPECT_EQ(messages(), c.refusal ? QStringList{*c.refusal} : QStringList());
         if (c.refusal) {
             EXPECT_EQ(readBytes(folder->file(".htpasswd")), "bert:" + OldHash + "\r\n");
-            EXPECT_EQ(window().new_user->pos(), Tmain_form::AddUserPanelShown);
-            EXPECT_EQ(window().passwort->text(), c.password);
-            window().can_button->click();
+            EXPECT_EQ(controls().new_user->pos(), Tmain_form::AddUserPanelShown);
+            EXPECT_EQ(controls().passwort->text(), c.password);
+            controls().can_button->click();
         } else {
             const QByteArray hash = hashOf(platform::text::toUtf8(c.name));
             const QByteArray password = platform::text::toUtf8(c.password);
@@ -341,7 +342,7 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
     addUser("neu", "geheim");
     EXPECT_TRUE(hashOf("neu").startsWith("$6$"));
     EXPECT_EQ(chosen(), HashMethod::Sha512);
-    window().refresh->click();
+    controls().refresh->click();
     EXPECT_EQ(chosen(), HashMethod::Sha512);
 
     // A new project's password file is empty: DES.
@@ -378,10 +379,10 @@ TEST_F(HashMethods, NamesAndPasswordsGoInAsTheirUtf8Bytes)
             openPasswordFile(".htpasswd");
             choose(method);
             // The same text as name and as password; the panel takes it as a paste would.
-            window().neu->click();
-            window().benutzer->setText(t.text);
-            window().passwort->setText(t.text);
-            window().ok_button->click();
+            controls().neu->click();
+            controls().benutzer->setText(t.text);
+            controls().passwort->setText(t.text);
+            controls().ok_button->click();
             EXPECT_EQ(messages(), QStringList());
 
             const QByteArray file = readBytes(folder->file(".htpasswd"));
@@ -427,9 +428,9 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
     };
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
-    window().neu->click();
-    QLabel* only8 = window().desLengthHint;
-    QLabel* only72 = window().bcryptLengthHint;
+    controls().neu->click();
+    QLabel* only8 = controls().desLengthHint;
+    QLabel* only72 = controls().bcryptLengthHint;
     EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->text(), QStringLiteral("Nur die ersten 72 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->geometry(), only8->geometry());
@@ -437,27 +438,27 @@ TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
         EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        window().passwort->clear();
+        controls().passwort->clear();
         choose(HashMethod::Des);
-        typeKeys(window().passwort, c.password);
+        typeKeys(controls().passwort, c.password);
         // The method last: the hints follow a change of it, too.
         choose(c.method);
         EXPECT_EQ(only8->isVisible(), c.only8);
         EXPECT_EQ(only72->isVisible(), c.only72);
     }
-    window().can_button->click();
+    controls().can_button->click();
 }
 
 TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
 {
     writeBytes(folder->file(".htpasswd"), "anna:" + OldHash + "\r\nbert:" + OldHash + "\r\n");
     openPasswordFile(".htpasswd");
-    window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(0, 0));
+    controls().ListBox1->setCurrentIndex(controls().ListBox1->model()->index(0, 0));
     choose(HashMethod::Bcrypt12);
-    window().neu->click();
-    window().benutzer->setText("neu");
-    window().passwort->setText("geheim");
-    window().passwort->setFocus();
+    controls().neu->click();
+    controls().benutzer->setText("neu");
+    controls().passwort->setText("geheim");
+    controls().passwort->setFocus();
 
     // Runs inside the hash: cost 12 takes far longer than the grace before the busy state.
     struct
@@ -470,13 +471,13 @@ TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
     QSignalSpy ticks(window().Timer2, &QTimer::timeout);
     QTimer::singleShot(0, &window(), [&] {
         during.ran = true;
-        during.windowEnabled = window().isEnabled() || window().new_user->isEnabled();
+        during.windowEnabled = window().isEnabled() || controls().new_user->isEnabled();
         during.waitCursor = QGuiApplication::overrideCursor() &&
                             QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        typeKeys(window().passwort, "x");
-        QTest::keyClick(window().benutzer, Qt::Key_Backspace);
-        QTest::mouseClick(window().loschen, Qt::LeftButton);
-        window().loschen->click();
+        typeKeys(controls().passwort, "x");
+        QTest::keyClick(controls().benutzer, Qt::Key_Backspace);
+        QTest::mouseClick(controls().loschen, Qt::LeftButton);
+        controls().loschen->click();
         QTest::keyClick(&window(), Qt::Key_L, Qt::AltModifier);
         window().close();
         // The clipboard label's timer goes on.
@@ -484,7 +485,7 @@ TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
         ticks.wait(1000);
         during.ticks = int(ticks.size()) - before;
     });
-    window().ok_button->click();
+    controls().ok_button->click();
 
     ASSERT_TRUE(during.ran);
     EXPECT_FALSE(during.windowEnabled);
@@ -495,10 +496,10 @@ TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // The focus came back to the field, and went to the list when the add moved the panel out of
     // sight.
-    EXPECT_EQ(QApplication::focusWidget(), window().ListBox1);
-    EXPECT_EQ(window().new_user->pos(), Tmain_form::AddUserPanelHidden);
-    EXPECT_EQ(window().benutzer->text(), "neu");
-    EXPECT_EQ(window().passwort->text(), "geheim");
+    EXPECT_EQ(QApplication::focusWidget(), controls().ListBox1);
+    EXPECT_EQ(controls().new_user->pos(), Tmain_form::AddUserPanelHidden);
+    EXPECT_EQ(controls().benutzer->text(), "neu");
+    EXPECT_EQ(controls().passwort->text(), "geheim");
     // Nothing was deleted; the entry went in as typed.
     EXPECT_EQ(hashOf("anna"), OldHash);
     EXPECT_EQ(hashOf("bert"), OldHash);

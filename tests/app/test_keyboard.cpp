@@ -25,6 +25,7 @@ class Keyboard : public MainWindowFixture
 {
 public:
     // For the rows of a table, which see the fixture from outside.
+    using MainWindowFixture::controls;
     using MainWindowFixture::dialogs;
     using MainWindowFixture::folder;
     using MainWindowFixture::selectedIndex;
@@ -143,7 +144,9 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
              press(Qt::Key_Tab);
          },
          "passwort", "Passwort:",
-         [](Keyboard& k) { EXPECT_EQ(k.window().new_user->pos(), Tmain_form::AddUserPanelShown); }},
+         [](Keyboard& k) {
+             EXPECT_EQ(k.controls().new_user->pos(), Tmain_form::AddUserPanelShown);
+         }},
         {"the panel's Abbrechen by keyboard gives the focus back to the list",
          [](Keyboard& k) {
              k.alt(Qt::Key_N);
@@ -155,8 +158,8 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
          },
          "ListBox1", "Einträge der Passwortdatei",
          [](Keyboard& k) {
-             EXPECT_EQ(k.window().new_user->pos(), Tmain_form::AddUserPanelHidden);
-             EXPECT_EQ(k.window().benutzer->text(), "neu");
+             EXPECT_EQ(k.controls().new_user->pos(), Tmain_form::AddUserPanelHidden);
+             EXPECT_EQ(k.controls().benutzer->text(), "neu");
          }},
         {"keys typed after the editor collapsed do not reach its text",
          [](Keyboard& k) {
@@ -171,7 +174,7 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
          },
          "ListBox1", "Einträge der Passwortdatei",
          [](Keyboard& k) {
-             EXPECT_EQ(k.window().flatmemo->toPlainText(), "x");
+             EXPECT_EQ(k.controls().flatmemo->toPlainText(), "x");
              EXPECT_EQ(k.dialogs.texts(Kind::Confirmation).size(), 1);
          }},
         {"the editor's open leaves the keyboard in its text",
@@ -182,7 +185,7 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
              k.alt(Qt::Key_E);
          },
          "flatmemo", "Text der Datei .htaccess",
-         [](Keyboard& k) { EXPECT_EQ(k.window().flatmemo->toPlainText(), "AuthType Basic\n"); }},
+         [](Keyboard& k) { EXPECT_EQ(k.controls().flatmemo->toPlainText(), "AuthType Basic\n"); }},
         {"the new-project dialog takes the keyboard and gives it back when it closes",
          [](Keyboard& k) {
              k.alt(Qt::Key_P);
@@ -205,17 +208,17 @@ TEST_F(Keyboard, EveryCommandIsReachedAndTheFocusStaysInSight)
         QCoreApplication::processEvents();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window(); }));
-        window().ListBox1->keyboardSearch(QString());
+        controls().ListBox1->keyboardSearch(QString());
         openPasswordFile(folder->file(".htpasswd"));
         row.keys(*this);
         EXPECT_EQ(focusName(), row.focus);
         EXPECT_EQ(accessibleNameOfFocus(), QString::fromUtf8(row.name));
         row.did(*this);
         // Back to the start: collapsed, the panel away.
-        if (window().new_user->isVisible())
+        if (controls().new_user->isVisible())
             window().can_buttonClick();
-        if (window().flatmemo->isVisible()) {
-            window().flatmemo->setModified(false);
+        if (controls().flatmemo->isVisible()) {
+            controls().flatmemo->setModified(false);
             window().accessbuttonClick();
         }
     }
@@ -285,7 +288,7 @@ TEST_F(Keyboard, AScreenReaderIsToldOnlyWhatIsInSightByNamesWithoutAmpersands)
         for (const char* control : state.showing)
             EXPECT_TRUE(shown.contains(QLatin1String(control))) << control;
         new_project_form->hide();
-        if (window().new_user->isVisible())
+        if (controls().new_user->isVisible())
             window().can_buttonClick();
     }
 
@@ -295,16 +298,16 @@ TEST_F(Keyboard, AScreenReaderIsToldOnlyWhatIsInSightByNamesWithoutAmpersands)
     };
     EXPECT_EQ(role(&window()), QAccessible::Window);
     EXPECT_EQ(role(project), QAccessible::Dialog);
-    EXPECT_EQ(role(window().new_user), QAccessible::Pane);
+    EXPECT_EQ(role(controls().new_user), QAccessible::Pane);
     const auto name = [](QWidget* widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
     };
-    EXPECT_EQ(name(window().offnen), "Passwortdatei öffnen");
-    EXPECT_EQ(name(window().speichern), "Passwortdatei speichern");
-    EXPECT_EQ(name(window().SpeedButton2), ".htaccess öffnen");
-    EXPECT_EQ(name(window().SpeedButton3), ".htaccess speichern");
-    EXPECT_EQ(window().offnen->text(), "&Öffnen");
-    EXPECT_EQ(window().SpeedButton2->text(), "Öffn&en");
+    EXPECT_EQ(name(controls().offnen), "Passwortdatei öffnen");
+    EXPECT_EQ(name(controls().speichern), "Passwortdatei speichern");
+    EXPECT_EQ(name(controls().SpeedButton2), ".htaccess öffnen");
+    EXPECT_EQ(name(controls().SpeedButton3), ".htaccess speichern");
+    EXPECT_EQ(controls().offnen->text(), "&Öffnen");
+    EXPECT_EQ(controls().SpeedButton2->text(), "Öffn&en");
 }
 
 } // namespace

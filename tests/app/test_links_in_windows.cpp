@@ -62,7 +62,7 @@ protected:
         if (::geteuid() != 0)
             return;
         new_project_form->hide();
-        window().flatmemo->setModified(false);
+        controls().flatmemo->setModified(false);
         MainWindowFixture::TearDown();
         platform::setWorkingFolder(QString());
     }
@@ -95,19 +95,19 @@ protected:
         case Place::Delete:
             openPasswordFile(name);
             swap();
-            window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(0, 0));
-            window().loschen->click();
+            controls().ListBox1->setCurrentIndex(controls().ListBox1->model()->index(0, 0));
+            controls().loschen->click();
             break;
         case Place::Save:
             openPasswordFile(name);
             swap();
-            window().speichern->click();
+            controls().speichern->click();
             break;
         case Place::EditorSave:
             openAccessFile(name);
             typeAtEndOfAccessText("Require valid-user");
             swap();
-            window().SpeedButton3->click();
+            controls().SpeedButton3->click();
             break;
         case Place::ProjectAccess:
         case Place::ProjectPasswords:
@@ -243,7 +243,7 @@ TEST_F(LinksInWindows, AHardLinkToAnotherUsersFileIsUsedOnlyAfterAYes)
         for (const bool yes : {false, true}) {
             SCOPED_TRACE(std::to_string(int(place)) + (yes ? ", yes" : ", no"));
             dialogs.clear();
-            window().flatmemo->setModified(false);
+            controls().flatmemo->setModified(false);
             layOutLinkedSite(root);
             if (HasFatalFailure())
                 return;

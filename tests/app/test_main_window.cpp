@@ -32,15 +32,15 @@ TEST_F(MainWindow, StartsCollapsedWithAnEmptyListAndTheAddUserPanelOutOfSight)
     EXPECT_EQ(window().pos(), QPoint(361, 184));
     EXPECT_EQ(shownLines(), QStringList());
     EXPECT_EQ(countLabel(), "0  Benutzer");
-    EXPECT_EQ(window().new_user->pos(), QPoint(-500, -500));
+    EXPECT_EQ(controls().new_user->pos(), QPoint(-500, -500));
     // Out of sight and hidden too, so that no key and no screen reader reaches it.
-    EXPECT_FALSE(window().new_user->isVisible());
-    EXPECT_TRUE(window().ListBox1->isVisible());
-    EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
+    EXPECT_FALSE(controls().new_user->isVisible());
+    EXPECT_TRUE(controls().ListBox1->isVisible());
+    EXPECT_EQ(controls().accessbutton->text(), "hta&ccess >>");
     EXPECT_TRUE(window().Timer1->isActive());
     EXPECT_TRUE(window().Timer2->isActive());
     // The editor's half lies beyond the client width.
-    EXPECT_GE(window().flatmemo->mapTo(&window(), QPoint(0, 0)).x(), window().width());
+    EXPECT_GE(controls().flatmemo->mapTo(&window(), QPoint(0, 0)).x(), window().width());
 
     ASSERT_NE(new_project_form, nullptr);
     EXPECT_FALSE(new_project_form->isVisible());
@@ -128,7 +128,7 @@ TEST_F(MainWindow, ClosingWithUnsavedEditorTextAsksFirst)
         window().show();
         if (c.picked)
             openAccessFile(file);
-        if (!window().flatmemo->isVisible())
+        if (!controls().flatmemo->isVisible())
             window().accessbuttonClick();
         typeAtEndOfAccessText("!");
         dialogs.answer(c.answer);
@@ -142,6 +142,6 @@ TEST_F(MainWindow, ClosingWithUnsavedEditorTextAsksFirst)
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(readBytes(file), c.onDisk);
         EXPECT_EQ(window().isVisible(), !c.closes);
-        EXPECT_EQ(window().flatmemo->Modified(), c.answer != ModalResult::Yes || !c.closes);
+        EXPECT_EQ(controls().flatmemo->Modified(), c.answer != ModalResult::Yes || !c.closes);
     }
 }

@@ -128,14 +128,14 @@ TEST_F(OutsideChanges, AreKeptOrOverwrittenOnlyOnYes)
             break;
         case Place::Delete:
             selectUser("dave");
-            window().loschen->click();
+            controls().loschen->click();
             break;
         case Place::Save:
-            window().speichern->click();
+            controls().speichern->click();
             break;
         case Place::EditorSave:
             typeAtEndOfAccessText("Require valid-user");
-            window().SpeedButton3->click();
+            controls().SpeedButton3->click();
             break;
         }
 
@@ -187,7 +187,7 @@ TEST_F(OutsideChanges, AFifoSwappedInIsAnotherFile)
     ASSERT_TRUE(QFile::remove(file()));
     ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
     dialogs.answer(ModalResult::No);
-    window().speichern->click();
+    controls().speichern->click();
     EXPECT_EQ(dialogs.texts(Kind::Confirmation),
               QStringList{"Die Datei " + file() +
                           " wurde inzwischen durch eine andere ersetzt.\nMöchten Sie sie mit der "
@@ -211,7 +211,7 @@ TEST_F(OutsideChanges, AChangeWhileTheQuestionIsOpenIsReportedAndNotOverwritten)
         writeBytes(target, Loaded);
         if (editor) {
             openAccessFile(target);
-            window().flatmemo->setPlainText("Require valid-user");
+            controls().flatmemo->setPlainText("Require valid-user");
         } else {
             openPasswordFile(target);
         }
@@ -265,10 +265,10 @@ TEST_F(OutsideChanges, AnUnchangedFileIsWrittenWithoutAQuestion)
     ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
                                     QFileDevice::FileModificationTime));
     touched.close();
-    window().neu->click();
-    window().benutzer->setText("neu");
-    window().ok_button->click();
-    window().speichern->click();
+    controls().neu->click();
+    controls().benutzer->setText("neu");
+    controls().ok_button->click();
+    controls().speichern->click();
     EXPECT_EQ(dialogs.records().size(), 0u);
     EXPECT_EQ(linesOf(readBytes(file())).size(), 3);
 }
@@ -324,9 +324,9 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         openAccessFile(accessFile());
         EXPECT_EQ(messages(), QStringList{accessFile() + c.loadMessage});
 
-        window().flatmemo->setFocus();
-        QTest::keyClicks(window().flatmemo, "Require valid-user");
-        window().SpeedButton3->click();
+        controls().flatmemo->setFocus();
+        QTest::keyClicks(controls().flatmemo, "Require valid-user");
+        controls().SpeedButton3->click();
         EXPECT_EQ(messages().value(1), "Die Datei " + accessFile() +
                                            " wird nicht überschrieben, weil sie nicht geladen "
                                            "werden konnte (" +
@@ -334,7 +334,7 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         EXPECT_EQ(QFileInfo(accessFile()).size(), before.size());
         EXPECT_EQ(QFileInfo(accessFile()).isDir(), before.isDir());
         // Nothing was saved, so the text stays marked as changed.
-        EXPECT_TRUE(window().flatmemo->Modified());
+        EXPECT_TRUE(controls().flatmemo->Modified());
     }
 }
 
@@ -378,9 +378,9 @@ TEST_F(OutsideChanges, APasswordFileThatCouldNotBeLoadedIsNotWrittenAndTheMessag
     // A regular file there by the time of the add does not change why the load failed.
     ASSERT_TRUE(QFile::remove(file()));
     writeBytes(file(), Loaded);
-    window().neu->click();
-    window().benutzer->setText("neu");
-    window().ok_button->click();
+    controls().neu->click();
+    controls().benutzer->setText("neu");
+    controls().ok_button->click();
     EXPECT_EQ(messages().value(1), "Die Datei " + file() +
                                        " wird nicht überschrieben, weil sie nicht geladen "
                                        "werden konnte (keine gewöhnliche Datei).");

@@ -42,11 +42,11 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
         dialogs.clear();
         if (cut)
             dialogs.answer(ModalResult::Yes);
-        window().speichern->click();
+        controls().speichern->click();
         EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(c.sorted));
         EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), cut ? 1 : 0);
         // Loaded again, the saved file gives the same lines.
-        window().refresh->click();
+        controls().refresh->click();
         EXPECT_EQ(shownLines(), shown);
     }
     EXPECT_EQ(messages(), QStringList());
@@ -234,7 +234,7 @@ TEST_F(PasswordFile, ASaveThatFailsPartWayLeavesTheOldFile)
 // least.
 TEST_F(PasswordFile, TheCountLabelShowsACountOfAnySizeInFull)
 {
-    const int designed = window().Label1->width();
+    const int designed = controls().Label1->width();
     QByteArray many;
     for (int i = 0; i < 1000000; ++i)
         many += "u:1\r\n";
@@ -243,11 +243,11 @@ TEST_F(PasswordFile, TheCountLabelShowsACountOfAnySizeInFull)
          {std::pair{many, "1000000  Benutzer"}, std::pair{QByteArray("a:1\r\n"), "1  Benutzer"}}) {
         writeBytes(folder->file(".htpasswd"), bytes);
         openPasswordFile(".htpasswd");
-        QLabel& count = *window().Label1;
+        QLabel& count = *controls().Label1;
         EXPECT_EQ(count.text(), label);
         EXPECT_GE(count.width(), count.sizeHint().width());
         EXPECT_GE(count.width(), designed);
-        EXPECT_LE(count.geometry().right(), window().GroupBox5->geometry().right());
+        EXPECT_LE(count.geometry().right(), controls().GroupBox5->geometry().right());
     }
-    EXPECT_EQ(window().Label1->width(), designed);
+    EXPECT_EQ(controls().Label1->width(), designed);
 }

@@ -89,12 +89,12 @@ TEST_F(ScreenFit, EveryWindowLiesWithinSmallScreensAtEveryScale)
             // each caption whole on its button.
             window().layOutEditor(expanded);
             const QRect clientArea(0, 0, expanded, Tmain_form::ClientHeight);
-            for (QWidget* control : {static_cast<QWidget*>(window().flatmemo),
-                                     static_cast<QWidget*>(window().SpeedButton2),
-                                     static_cast<QWidget*>(window().SpeedButton3)})
+            for (QWidget* control : {static_cast<QWidget*>(controls().flatmemo),
+                                     static_cast<QWidget*>(controls().SpeedButton2),
+                                     static_cast<QWidget*>(controls().SpeedButton3)})
                 EXPECT_TRUE(clientArea.contains(inWindow(window(), *control)))
                     << control->objectName().toStdString();
-            for (QToolButton* button : {window().SpeedButton2, window().SpeedButton3})
+            for (QToolButton* button : {controls().SpeedButton2, controls().SpeedButton3})
                 EXPECT_LE(platform::captionWidth(*button), button->width())
                     << button->objectName().toStdString();
         }
@@ -105,9 +105,9 @@ TEST_F(ScreenFit, TheEditorKeepsItsDesignedLayoutWhereTheScreenHasRoom)
 {
     window().accessbuttonClick();
     EXPECT_EQ(window().width(), Tmain_form::ExpandedWidth);
-    EXPECT_EQ(inWindow(window(), *window().flatmemo), QRect(304, 8, 329, 281));
-    EXPECT_EQ(inWindow(window(), *window().SpeedButton2), QRect(304 + 7, 291 + 11, 155, 22));
-    EXPECT_EQ(inWindow(window(), *window().SpeedButton3), QRect(304 + 168, 291 + 11, 155, 22));
+    EXPECT_EQ(inWindow(window(), *controls().flatmemo), QRect(304, 8, 329, 281));
+    EXPECT_EQ(inWindow(window(), *controls().SpeedButton2), QRect(304 + 7, 291 + 11, 155, 22));
+    EXPECT_EQ(inWindow(window(), *controls().SpeedButton3), QRect(304 + 168, 291 + 11, 155, 22));
     window().accessbuttonClick();
     EXPECT_EQ(window().width(), Tmain_form::CollapsedWidth);
 }

@@ -46,10 +46,10 @@ class UserCommands : public MainWindowFixture
 protected:
     void fillPanel(const QString& name, const QString& password)
     {
-        window().benutzer->clear();
-        window().passwort->clear();
-        typeKeys(window().benutzer, name);
-        typeKeys(window().passwort, password);
+        controls().benutzer->clear();
+        controls().passwort->clear();
+        typeKeys(controls().benutzer, name);
+        typeKeys(controls().passwort, password);
     }
 
     // "&Neuer Benutzer", the two fields typed, "Übernehmen".
@@ -57,13 +57,13 @@ protected:
     // HashMethods' to test.
     void addUser(const QString& name, const QString& password)
     {
-        window().neu->click();
-        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
+        controls().neu->click();
+        controls().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
         fillPanel(name, password);
-        window().ok_button->click();
+        controls().ok_button->click();
     }
 
-    QPoint panelPos() { return window().new_user->pos(); }
+    QPoint panelPos() { return controls().new_user->pos(); }
 
     // "field: reason" for each refusal hint shown.
     QStringList hints() const
@@ -79,9 +79,9 @@ protected:
     void select(int index)
     {
         if (index < 0)
-            window().ListBox1->selectionModel()->clear();
+            controls().ListBox1->selectionModel()->clear();
         else
-            window().ListBox1->setCurrentIndex(window().ListBox1->model()->index(index, 0));
+            controls().ListBox1->setCurrentIndex(controls().ListBox1->model()->index(index, 0));
     }
 
     // Returns once Timer2 has ticked, and so Timer2Timer has run, at least once more.
@@ -156,8 +156,8 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         EXPECT_EQ(countLabel(), "3  Benutzer");
         EXPECT_EQ(selectedIndex(), -1);
         EXPECT_EQ(panelPos(), Tmain_form::AddUserPanelHidden);
-        EXPECT_EQ(window().benutzer->text(), c.name);
-        EXPECT_EQ(window().passwort->text(), c.password);
+        EXPECT_EQ(controls().benutzer->text(), c.name);
+        EXPECT_EQ(controls().passwort->text(), c.password);
     }
     // Each entry draws its own salt: three equal ones would come once in 4096^2.
     EXPECT_GT(salts.size(), 1);
@@ -203,7 +203,7 @@ TEST_F(UserCommands, AFileDeletedAfterItWasOpenedIsCreatedAnew)
 
 TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
 {
-    window().neu->click();
+    controls().neu->click();
     EXPECT_EQ(messages(),
               QStringList{"Es muss erst eine Passwortdatei geöffnet / angelegt werden."});
     EXPECT_EQ(panelPos(), Tmain_form::AddUserPanelHidden);
@@ -212,23 +212,23 @@ TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
     openPasswordFile(".htpasswd");
     pressAlt(Qt::Key_N);
     EXPECT_EQ(panelPos(), QPoint(8, 8));
-    EXPECT_EQ(window().new_user->geometry().topLeft(), window().ListBox1->geometry().topLeft());
+    EXPECT_EQ(controls().new_user->geometry().topLeft(), controls().ListBox1->geometry().topLeft());
 
     // Enter and Escape in the fields are no buttons' keys.
     fillPanel("b", "geheim");
-    QTest::keyClick(window().benutzer, Qt::Key_Return);
-    QTest::keyClick(window().passwort, Qt::Key_Escape);
+    QTest::keyClick(controls().benutzer, Qt::Key_Return);
+    QTest::keyClick(controls().passwort, Qt::Key_Escape);
     EXPECT_EQ(panelPos(), QPoint(8, 8));
 
-    window().can_button->click();
+    controls().can_button->click();
     EXPECT_EQ(panelPos(), Tmain_form::AddUserPanelHidden);
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\n");
     EXPECT_EQ(shownLines(), QStringList{"a:1"});
 
-    window().neu->click();
+    controls().neu->click();
     EXPECT_EQ(panelPos(), QPoint(8, 8));
-    EXPECT_EQ(window().benutzer->text(), "b");
-    EXPECT_EQ(window().passwort->text(), "geheim");
+    EXPECT_EQ(controls().benutzer->text(), "b");
+    EXPECT_EQ(controls().passwort->text(), "geheim");
     EXPECT_EQ(messages().size(), 1);
 }
 
@@ -255,8 +255,8 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
          {}},
     };
     window().SpeedButton1Click();
-    for (QLineEdit* field :
-         {window().benutzer, window().passwort, new_project_form->name, new_project_form->pfad}) {
+    for (QLineEdit* field : {controls().benutzer, controls().passwort, new_project_form->name,
+                             new_project_form->pfad}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(field->objectName().toStdString() + ": " + c.row);
             dialogs.clear();
@@ -341,16 +341,16 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         dialogs.clear();
         writeBytes(folder->file(".htpasswd"), "a:1\r\n");
         openPasswordFile(".htpasswd");
-        window().neu->click();
-        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
-        window().benutzer->clear();
-        window().passwort->setText("geheim");
+        controls().neu->click();
+        controls().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
+        controls().benutzer->clear();
+        controls().passwort->setText("geheim");
         QGuiApplication::clipboard()->setText(c.pasted);
-        window().benutzer->paste();
-        EXPECT_EQ(window().benutzer->text(), c.kept);
+        controls().benutzer->paste();
+        EXPECT_EQ(controls().benutzer->text(), c.kept);
         EXPECT_EQ(hints(), c.hint.isEmpty() ? QStringList() : QStringList{"benutzer: " + c.hint});
 
-        window().ok_button->click();
+        controls().ok_button->click();
         const QByteArray written = readBytes(folder->file(".htpasswd"));
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages(), QStringList());
@@ -367,8 +367,8 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
             EXPECT_EQ(written, "a:1\r\n");
             EXPECT_EQ(shownLines(), QStringList{"a:1"});
             EXPECT_EQ(panelPos(), QPoint(8, 8));
-            EXPECT_EQ(window().benutzer->text(), c.kept);
-            EXPECT_EQ(window().passwort->text(), "geheim");
+            EXPECT_EQ(controls().benutzer->text(), c.kept);
+            EXPECT_EQ(controls().passwort->text(), "geheim");
         }
     }
 }
@@ -422,8 +422,8 @@ TEST_F(UserCommands, ANameTheFileHoldsGetsANewPasswordAfterAYes)
         if (!c.replaced) {
             EXPECT_EQ(written, c.file);
             EXPECT_EQ(panelPos(), QPoint(8, 8));
-            EXPECT_EQ(window().benutzer->text(), "anna");
-            EXPECT_EQ(window().passwort->text(), "neu");
+            EXPECT_EQ(controls().benutzer->text(), "anna");
+            EXPECT_EQ(controls().passwort->text(), "neu");
             continue;
         }
         QList<QByteArray> lines = written.split('\n');
@@ -452,26 +452,26 @@ TEST_F(UserCommands, ThePanelSaysSoWhenOnlyTheFirst8CharactersCount)
 {
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
-    window().neu->click();
+    controls().neu->click();
     // An empty file gets bcrypt; DES is one choice away.
-    window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
-    QLabel* hint = window().desLengthHint;
-    EXPECT_EQ(hint->parentWidget(), window().new_user);
+    controls().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
+    QLabel* hint = controls().desLengthHint;
+    EXPECT_EQ(hint->parentWidget(), controls().new_user);
     EXPECT_EQ(hint->geometry(), QRect(8, 111, 273, 13));
 
-    window().passwort->clear();
-    typeKeys(window().passwort, "geheimni");
+    controls().passwort->clear();
+    typeKeys(controls().passwort, "geheimni");
     EXPECT_FALSE(hint->isVisible());
-    typeKeys(window().passwort, "s");
+    typeKeys(controls().passwort, "s");
     EXPECT_TRUE(hint->isVisible());
-    QTest::keyClick(window().passwort, Qt::Key_Backspace);
+    QTest::keyClick(controls().passwort, Qt::Key_Backspace);
     EXPECT_FALSE(hint->isVisible());
-    window().passwort->setText(QString(20, 'p'));
+    controls().passwort->setText(QString(20, 'p'));
     EXPECT_TRUE(hint->isVisible());
     // The rest of the panel stays where it was designed.
-    EXPECT_EQ(window().passwort->geometry(), QRect(8, 88, 273, 21));
-    EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
-    EXPECT_EQ(window().new_user->size(), QSize(289, 201));
+    EXPECT_EQ(controls().passwort->geometry(), QRect(8, 88, 273, 21));
+    EXPECT_EQ(controls().ok_button->geometry(), QRect(64, 128, 161, 25));
+    EXPECT_EQ(controls().new_user->size(), QSize(289, 201));
 }
 
 TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
@@ -511,7 +511,7 @@ TEST_F(UserCommands, ChecksAPasswordAgainstTheSelectedEntryInEachFormat)
             dialogs.clear();
             select(index);
             dialogs.enterPassword(typed);
-            window().Passwortprufen1->trigger();
+            controls().Passwortprufen1->trigger();
             EXPECT_EQ(dialogs.texts(Kind::Password),
                       QStringList{QStringLiteral("Passwort für \"%1\":").arg(user)});
             EXPECT_EQ(messages(), QStringList{QStringLiteral("Das Passwort für \"%1\" %2.")
@@ -528,8 +528,8 @@ TEST_F(UserCommands, ThePasswordCheckNamesWhatItCannotCheck)
                "plain:geheim\r\n");
     openPasswordFile(".htpasswd");
     EXPECT_EQ(window().list_menu->actions(),
-              (QList<QAction*>{window().Kopieren1, window().Passwortprufen1}));
-    EXPECT_EQ(window().Passwortprufen1->text(), QStringLiteral("Passwort &prüfen…"));
+              (QList<QAction*>{controls().Kopieren1, controls().Passwortprufen1}));
+    EXPECT_EQ(controls().Passwortprufen1->text(), QStringLiteral("Passwort &prüfen…"));
 
     const struct
     {
@@ -551,7 +551,7 @@ TEST_F(UserCommands, ThePasswordCheckNamesWhatItCannotCheck)
         SCOPED_TRACE(c.row);
         dialogs.clear();
         select(c.index);
-        window().Passwortprufen1->trigger();
+        controls().Passwortprufen1->trigger();
         EXPECT_EQ(messages(), QStringList{c.message});
         EXPECT_EQ(dialogs.texts(Kind::Password), QStringList());
     }
@@ -562,7 +562,7 @@ TEST_F(UserCommands, ThePasswordCheckNamesWhatItCannotCheck)
     dialogs.clear();
     select(0);
     dialogs.cancelPassword();
-    window().Passwortprufen1->trigger();
+    controls().Passwortprufen1->trigger();
     EXPECT_EQ(dialogs.texts(Kind::Password), QStringList{"Passwort für \"des\":"});
     EXPECT_EQ(messages(), QStringList());
 }
@@ -573,7 +573,7 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
     openPasswordFile(".htpasswd");
 
     select(1);
-    window().loschen->click();
+    controls().loschen->click();
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "c:3", "d:4"}));
     EXPECT_EQ(selectedIndex(), 1);
     EXPECT_EQ(countLabel(), "3  Benutzer");
@@ -584,7 +584,7 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
     EXPECT_EQ(selectedIndex(), 1);
 
     // The last line: nothing follows, so nothing is selected.
-    window().loschen->click();
+    controls().loschen->click();
     EXPECT_EQ(shownLines(), QStringList{"a:1"});
     EXPECT_EQ(selectedIndex(), -1);
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\n");
@@ -592,7 +592,7 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
 
     // Nothing selected: the message, and the count label is set again all the same.
     window().passwordList().add("z:9");
-    window().loschen->click();
+    controls().loschen->click();
     EXPECT_EQ(messages(), QStringList{"Bitte Markieren Sie einen Eintrag."});
     EXPECT_EQ(shownLines(), (QStringList{"a:1", "z:9"}));
     EXPECT_EQ(countLabel(), "2  Benutzer");
@@ -608,7 +608,7 @@ TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFileAndTheList)
     select(0);
     {
         FileSizeLimit limit(1024);
-        window().loschen->click();
+        controls().loschen->click();
     }
     EXPECT_EQ(messages(), QStringList{"Eingabe konnte nicht gespeichert werden!"});
     // The list shows the file as it is, the line still in it.
@@ -623,15 +623,15 @@ TEST_F(UserCommands, CopyPutsExactlyTheSelectedLineOnTheClipboard)
     openPasswordFile(".htpasswd");
 
     select(1);
-    window().Kopieren1->trigger();
+    controls().Kopieren1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ü:abcdefghijklm"));
     nextTick();
-    EXPECT_EQ(window().zwischen->text(), QStringLiteral("ü:abcdefghijklm"));
-    EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
+    EXPECT_EQ(controls().zwischen->text(), QStringLiteral("ü:abcdefghijklm"));
+    EXPECT_EQ(controls().zwischen->size(), controls().zwischen->sizeHint());
 
     // Nothing selected: the other message, and the clipboard stays as it was.
-    window().ListBox1->selectionModel()->clear();
-    window().Kopieren1->trigger();
+    controls().ListBox1->selectionModel()->clear();
+    controls().Kopieren1->trigger();
     EXPECT_EQ(messages(), QStringList{"Bitte markieren Sie einen Eintrag!"});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ü:abcdefghijklm"));
 }
@@ -642,26 +642,26 @@ TEST_F(UserCommands, CtrlCCopiesWhileTheListHasTheFocusAndNowhereElse)
     openPasswordFile(".htpasswd");
     QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::dataChanged);
 
-    window().ListBox1->setFocus();
+    controls().ListBox1->setFocus();
     select(1);
-    QTest::keyClick(window().ListBox1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(controls().ListBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "b:2");
     EXPECT_EQ(changes.size(), 1);
 
     // A current line that is not selected: the list's own copy would take it; ours refuses.
-    window().ListBox1->selectionModel()->clearSelection();
-    ASSERT_TRUE(window().ListBox1->currentIndex().isValid());
-    QTest::keyClick(window().ListBox1, Qt::Key_C, Qt::ControlModifier);
+    controls().ListBox1->selectionModel()->clearSelection();
+    ASSERT_TRUE(controls().ListBox1->currentIndex().isValid());
+    QTest::keyClick(controls().ListBox1, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(messages(), QStringList{"Bitte markieren Sie einen Eintrag!"});
     EXPECT_EQ(changes.size(), 1);
 
     // In the user-name field Ctrl+C copies the field's selected text.
     select(0);
-    window().neu->click();
+    controls().neu->click();
     fillPanel("carla", "");
-    window().benutzer->setFocus();
-    window().benutzer->setSelection(0, 3);
-    QTest::keyClick(window().benutzer, Qt::Key_C, Qt::ControlModifier);
+    controls().benutzer->setFocus();
+    controls().benutzer->setSelection(0, 3);
+    QTest::keyClick(controls().benutzer, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "car");
     EXPECT_EQ(messages().size(), 1);
 }
@@ -669,7 +669,7 @@ TEST_F(UserCommands, CtrlCCopiesWhileTheListHasTheFocusAndNowhereElse)
 TEST_F(UserCommands, TheClipboardLabelShowsWhateverTextTheClipboardHolds)
 {
     nextTick();
-    EXPECT_EQ(window().zwischen->text(), "Zwischenablage leer");
+    EXPECT_EQ(controls().zwischen->text(), "Zwischenablage leer");
 
     const struct
     {
@@ -688,8 +688,8 @@ TEST_F(UserCommands, TheClipboardLabelShowsWhateverTextTheClipboardHolds)
         data->setData(c.format, c.data);
         QGuiApplication::clipboard()->setMimeData(data);
         nextTick();
-        EXPECT_EQ(window().zwischen->text(), c.shown);
-        EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
+        EXPECT_EQ(controls().zwischen->text(), c.shown);
+        EXPECT_EQ(controls().zwischen->size(), controls().zwischen->sizeHint());
     }
 }
 
@@ -745,13 +745,13 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         for (int i = 0; i < 100; ++i)
             window().passwordList().add("user" + QByteArray::number(i) + ":xxxxxxxxxxxxx");
 
-        window().neu->click();
+        controls().neu->click();
         fillPanel("c", "geheim");
-        c.underFault([this] { window().ok_button->click(); });
+        c.underFault([this] { controls().ok_button->click(); });
 
         EXPECT_EQ(errors(), QStringList{c.error});
         EXPECT_EQ(panelPos(), QPoint(8, 8));
-        EXPECT_EQ(window().benutzer->text(), "c");
+        EXPECT_EQ(controls().benutzer->text(), "c");
         EXPECT_EQ(window().passwordList().count(), c.shown);
         EXPECT_EQ(shownLines().filter(QRegularExpression("^c:")), QStringList());
         EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown));
@@ -759,7 +759,7 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
         EXPECT_EQ(entries(site), c.siteEntries);
-        window().can_button->click();
+        controls().can_button->click();
     }
 }
 
@@ -824,18 +824,18 @@ TEST_F(UserCommands, TheClipboardLabelReadsTheClipboardOnlyAfterAChange)
 {
     const std::shared_ptr<int> first = putCounted("erste");
     nextTick();
-    EXPECT_EQ(window().zwischen->text(), "erste");
+    EXPECT_EQ(controls().zwischen->text(), "erste");
     const int reads = *first;
     EXPECT_GT(reads, 0);
 
     nextTick();
     nextTick();
     EXPECT_EQ(*first, reads);
-    EXPECT_EQ(window().zwischen->text(), "erste");
+    EXPECT_EQ(controls().zwischen->text(), "erste");
 
     const std::shared_ptr<int> second = putCounted("zweite");
     nextTick();
-    EXPECT_EQ(window().zwischen->text(), "zweite");
+    EXPECT_EQ(controls().zwischen->text(), "zweite");
     const int secondReads = *second;
     EXPECT_GT(secondReads, 0);
     nextTick();
@@ -847,15 +847,15 @@ TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)
     const QString line(1'000'000, u'w');
     QGuiApplication::clipboard()->setText(line + "\n" + line + "\nzwei\ndrei\nvier\nf\u00fcnf");
     nextTick();
-    const QStringList shown = window().zwischen->text().split(u'\n');
-    const int width = window().GroupBox5->width();
+    const QStringList shown = controls().zwischen->text().split(u'\n');
+    const int width = controls().GroupBox5->width();
     ASSERT_GE(shown.size(), 2);
     EXPECT_LT(shown.size(), 6);
     EXPECT_EQ(shown[0], line.first(width));
     EXPECT_EQ(shown[1], line.first(width));
-    EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
+    EXPECT_EQ(controls().zwischen->size(), controls().zwischen->sizeHint());
     // Whatever is cut lies beyond the group box.
-    EXPECT_GE(window().zwischen->geometry().right(), window().GroupBox5->width());
+    EXPECT_GE(controls().zwischen->geometry().right(), controls().GroupBox5->width());
 }
 
 // An entry an older tool wrote in Windows-1252 ("m\xfcller") is shown as that text and marked,
@@ -874,12 +874,12 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
                            QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef"))}));
     const QString noBrowser =
         QStringLiteral("Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.");
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window().ListBox1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(controls().ListBox1);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->tableInterface(), nullptr);
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        const QModelIndex index = window().ListBox1->model()->index(row, 0);
+        const QModelIndex index = controls().ListBox1->model()->index(row, 0);
         const bool old = row == 1;
         EXPECT_EQ(index.data(passwords::PasswordList::Windows1252OnlyRole).toBool(), old);
         EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), old ? noBrowser : QString());
@@ -891,11 +891,11 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
 
     // Copied as the text each is shown as.
     select(1);
-    window().Kopieren1->trigger();
+    controls().Kopieren1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("müller:") + QString::fromLatin1(oldHash));
     select(2);
-    window().Kopieren1->trigger();
+    controls().Kopieren1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef")));
 
@@ -918,7 +918,7 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
         dialogs.clear();
         select(c.row);
         dialogs.enterPassword(c.typed);
-        window().Passwortprufen1->trigger();
+        controls().Passwortprufen1->trigger();
         EXPECT_EQ(messages(), QStringList{c.verdict});
     }
 
@@ -938,7 +938,7 @@ TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
     const QByteArray hash = lines[1].sliced(8).chopped(1);
     EXPECT_EQ(crypted("T\xc3\xa4nne", hash), hash);
     EXPECT_EQ(lines[2], "zo\xc3\xab:" + crypted("x", "ef") + '\r');
-    EXPECT_FALSE(window()
+    EXPECT_FALSE(controls()
                      .ListBox1->model()
                      ->index(1, 0)
                      .data(passwords::PasswordList::Windows1252OnlyRole)

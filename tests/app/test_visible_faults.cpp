@@ -123,20 +123,20 @@ TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
             << focus->objectName().toStdString();
     }
     QTest::keyClicks(&window(), "abc");
-    EXPECT_EQ(window().flatmemo->Text(), "");
+    EXPECT_EQ(controls().flatmemo->Text(), "");
     // Once the window's timer has run: it enables the editor's save for a changed text.
     auto* timer = window().findChild<QTimer*>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
     QSignalSpy ticked(timer, &QTimer::timeout);
     ASSERT_TRUE(ticked.wait());
-    EXPECT_FALSE(window().SpeedButton3->isEnabled());
+    EXPECT_FALSE(controls().SpeedButton3->isEnabled());
     // Tab finds nothing hidden either, and the editor takes keys again once it is in view.
     QTest::keyClick(&window(), Qt::Key_Tab);
-    EXPECT_FALSE(window().flatmemo->hasFocus());
-    EXPECT_FALSE(window().benutzer->hasFocus());
+    EXPECT_FALSE(controls().flatmemo->hasFocus());
+    EXPECT_FALSE(controls().benutzer->hasFocus());
     window().accessbuttonClick();
     QTest::keyClick(&window(), Qt::Key_Tab);
-    EXPECT_TRUE(window().flatmemo->hasFocus());
+    EXPECT_TRUE(controls().flatmemo->hasFocus());
 }
 
 // Each field with what its hint must leave uncovered: in the add-user panel every control and
@@ -149,7 +149,7 @@ TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
     window().SpeedButton1Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(new_project_form));
     const QtDialogsInstalled qt;
-    Tmain_form& w = window();
+    const MainControls& w = controls();
     Tnew_project_form& p = *new_project_form;
     const struct
     {

@@ -31,7 +31,7 @@ protected:
     QImage panelPicture()
     {
         const QImage all = window().grab().toImage();
-        const QRect panel = window().new_user->geometry();
+        const QRect panel = controls().new_user->geometry();
         return all.copy(
             QRect(panel.topLeft() * all.devicePixelRatio(), panel.size() * all.devicePixelRatio()));
     }
@@ -47,7 +47,7 @@ TEST_F(WindowLook, TheAddUserPanelHidesTheListAndItsSelectionBehindIt)
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(folder->file(".htpasswd"));
     window().neuClick();
-    ASSERT_EQ(window().new_user->pos(), QPoint(8, 8));
+    ASSERT_EQ(controls().new_user->pos(), QPoint(8, 8));
     const QImage overEmptyList = panelPicture();
 
     QByteArray lines;
@@ -56,7 +56,7 @@ TEST_F(WindowLook, TheAddUserPanelHidesTheListAndItsSelectionBehindIt)
     writeBytes(folder->file(".htpasswd"), lines);
     window().refreshClick();
     ASSERT_EQ(shownLines().size(), 20);
-    QAbstractItemView& list = *window().ListBox1;
+    QAbstractItemView& list = *controls().ListBox1;
     list.selectionModel()->select(list.model()->index(3, 0), QItemSelectionModel::ClearAndSelect);
     ASSERT_EQ(selectedIndex(), 3);
     const QImage overFullList = panelPicture();

@@ -44,7 +44,7 @@ TEST_F(BigPasswordFile, LoadsCountsAndSavesBackTwoHundredMegabytes)
     EXPECT_EQ(countLabel(), "8388608  Benutzer");
     EXPECT_EQ(messages(), QStringList());
 
-    window().speichern->click();
+    controls().speichern->click();
     EXPECT_EQ(messages(), QStringList());
     const QByteArray saved = readBytes(folder->file(".htpasswd"));
     ASSERT_EQ(saved.size(), LineCount * LineSize);

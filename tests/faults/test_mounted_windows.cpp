@@ -137,14 +137,14 @@ TEST_F(MountedWindows, AnOutsideChangeOnTheServerIsKeptOrOverwrittenOnlyOnYes)
                     break;
                 case Place::Delete:
                     selectUser("dave");
-                    window().loschen->click();
+                    controls().loschen->click();
                     break;
                 case Place::Save:
-                    window().speichern->click();
+                    controls().speichern->click();
                     break;
                 case Place::EditorSave:
                     typeAtEndOfAccessText("Require valid-user");
-                    window().SpeedButton3->click();
+                    controls().SpeedButton3->click();
                     break;
                 }
 
@@ -224,10 +224,10 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
                 addUser("neu", "geheim");
                 break;
             case Place::Save:
-                window().speichern->click();
+                controls().speichern->click();
                 break;
             default:
-                window().SpeedButton3->click();
+                controls().SpeedButton3->click();
                 break;
             }
             // Nothing asks to make the file again, and nothing is made.
@@ -274,7 +274,7 @@ TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInP
                 expectOneLineAdded(linesOf(readBytes(server)), linesOf(before));
             } else {
                 selectUser("dave");
-                window().loschen->click();
+                controls().loschen->click();
                 QList<QByteArray> expected = linesOf(before);
                 expected.removeAll("dave:rqXexS6ZhobKA");
                 EXPECT_EQ(linesOf(readBytes(server)), expected);
@@ -301,7 +301,7 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
                          "hier womöglich erst später zu sehen, und ein Speichern kann sie dann "
                          "überschreiben.";
     openPasswordFile(mounted() + "/.htpasswd");
-    window().refresh->click();
+    controls().refresh->click();
     openPasswordFile(mounted() + "/.htpasswd");
     openAccessFile(mounted() + "/.htaccess");
     EXPECT_EQ(messages(), QStringList({"Die Datei " + mounted() + "/.htpasswd" + said,
@@ -318,7 +318,7 @@ TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
     mount->set({"no-direct"});
     writeBytes(backing() + "/other.htpasswd", Loaded + "carol:abmF1QH4PEr.E\r\n");
     dialogs.answerQuestion(" inzwischen ", ModalResult::No);
-    window().speichern->click();
+    controls().speichern->click();
     EXPECT_EQ(messages(), QStringList{"Die Datei " + mounted() + "/other.htpasswd" + said});
     EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
     EXPECT_EQ(readBytes(backing() + "/other.htpasswd"), Loaded + "carol:abmF1QH4PEr.E\r\n");

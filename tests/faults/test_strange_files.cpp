@@ -32,9 +32,9 @@ TEST_F(StrangeFiles, ALineOfAMegabyteIsShownInPartHeldWholeAndSavedByteForByte)
     EXPECT_EQ(shownLines().at(1),
               platform::ansi::toUnicode(line.first(passwords::PasswordList::DisplayedLength)));
 
-    window().speichern->click();
+    controls().speichern->click();
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), crLf(sorted));
-    window().refresh->click();
+    controls().refresh->click();
     EXPECT_EQ(listLines(window().passwordList()), sorted);
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(errors(), QStringList());
@@ -59,17 +59,17 @@ TEST_F(StrangeFiles, TheAccessEditorKeepsEveryByteOfAStrangeFile)
         SCOPED_TRACE(c.row);
         writeBytes(folder->file(".htaccess"), c.file);
         dialogs.pickFile(folder->file(".htaccess"));
-        window().SpeedButton2->click();
+        controls().SpeedButton2->click();
         // What a save writes has only CR LF breaks and no NUL: the memo shows its characters.
-        EXPECT_EQ(window().flatmemo->Text(), platform::ansi::toUnicode(c.saved));
+        EXPECT_EQ(controls().flatmemo->Text(), platform::ansi::toUnicode(c.saved));
 
         // Saved as it was loaded, with a change made and taken back.
-        QTest::keyClick(window().flatmemo, Qt::Key_X);
-        QTest::keyClick(window().flatmemo, Qt::Key_Backspace);
+        QTest::keyClick(controls().flatmemo, Qt::Key_X);
+        QTest::keyClick(controls().flatmemo, Qt::Key_Backspace);
         window().Timer1Timer();
         if (c.file.contains('\0'))
             dialogs.answer(ModalResult::Yes);
-        window().SpeedButton3->click();
+        controls().SpeedButton3->click();
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
     }
     EXPECT_EQ(messages(), QStringList());

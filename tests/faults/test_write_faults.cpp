@@ -396,7 +396,7 @@ protected:
             {.name = "save",
              .target = ".htpasswd",
              .prepare = [this] { openPasswords(); },
-             .act = [this] { window().speichern->click(); },
+             .act = [this] { controls().speichern->click(); },
              .createFailure = message,
              .writeFailure = message,
              .written = listText},
@@ -409,10 +409,10 @@ protected:
                      // is replaced on the second try.
                      if (passwords::holdsUser(window().passwordList(), "neu"))
                          dialogs.answer(ModalResult::Yes);
-                     window().neu->click();
-                     window().benutzer->setText("neu");
-                     window().passwort->setText("geheim");
-                     window().ok_button->click();
+                     controls().neu->click();
+                     controls().benutzer->setText("neu");
+                     controls().passwort->setText("geheim");
+                     controls().ok_button->click();
                  },
              .createFailure = {Kind::Error,
                                createError(site + "/.htpasswd") + " Es wurde nichts gespeichert."},
@@ -431,8 +431,8 @@ protected:
              .prepare = [this] { openPasswords(); },
              .act =
                  [this] {
-                     window().ListBox1->setCurrentIndex(window().passwordList().index(0));
-                     window().loschen->click();
+                     controls().ListBox1->setCurrentIndex(window().passwordList().index(0));
+                     controls().loschen->click();
                  },
              .createFailure = message,
              .writeFailure = message,
@@ -476,11 +476,11 @@ protected:
              .prepare = openAccessFile,
              .act =
                  [this] {
-                     window().flatmemo->setText(QString(30000, QLatin1Char('x')));
+                     controls().flatmemo->setText(QString(30000, QLatin1Char('x')));
                      // Enabled by the timer's next tick, as it is after typing.
-                     window().flatmemo->setModified(true);
+                     controls().flatmemo->setModified(true);
                      window().Timer1Timer();
-                     window().SpeedButton3->click();
+                     controls().SpeedButton3->click();
                  },
              .createFailure = message,
              .writeFailure = message,
@@ -490,12 +490,12 @@ protected:
              .prepare = openAccessFile,
              .act =
                  [this] {
-                     if (window().accessbutton->text() == "hta&ccess >>")
-                         window().accessbutton->click();
-                     window().flatmemo->setText(QString(30000, QLatin1Char('x')));
-                     window().flatmemo->setModified(true);
+                     if (controls().accessbutton->text() == "hta&ccess >>")
+                         controls().accessbutton->click();
+                     controls().flatmemo->setText(QString(30000, QLatin1Char('x')));
+                     controls().flatmemo->setModified(true);
                      dialogs.answer(ModalResult::Yes);
-                     window().accessbutton->click();
+                     controls().accessbutton->click();
                  },
              .createFailure = message,
              .writeFailure = message,

@@ -50,7 +50,7 @@ protected:
             return;
         as.reset();
         platform::setHelperCommand({});
-        window().flatmemo->setModified(false);
+        controls().flatmemo->setModified(false);
         MainWindowFixture::TearDown();
     }
 
@@ -187,7 +187,7 @@ TEST_F(AdministratorRights, AWriteTheSystemDeniesIsOfferedOnceAndKeepsTheCommand
     // Remembered for the run: the next command goes through the helper without a question.
     actAsNobody();
     dialogs.clear();
-    window().speichern->click();
+    controls().speichern->click();
     EXPECT_EQ(confirmations(), QStringList());
     EXPECT_EQ(errors(), QStringList());
     as.reset();
@@ -244,10 +244,10 @@ TEST_F(AdministratorRights, TheAccessEditorOpensAndSavesThroughTheHelperToo)
     dialogs.answerQuestion("nicht lesen", ModalResult::Yes);
     openAccessFile(file);
     EXPECT_EQ(confirmations(), QStringList{readQuestion(file)});
-    EXPECT_EQ(window().flatmemo->toPlainText(), "AuthType Basic\n");
+    EXPECT_EQ(controls().flatmemo->toPlainText(), "AuthType Basic\n");
     typeAtEndOfAccessText("Require valid-user");
     dialogs.clear();
-    window().SpeedButton3->click();
+    controls().SpeedButton3->click();
     EXPECT_EQ(confirmations(), QStringList());
     EXPECT_EQ(errors(), QStringList());
     as.reset();

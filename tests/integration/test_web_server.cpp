@@ -136,11 +136,11 @@ protected:
     void addUser(const QString& name, const QString& password,
                  passwords::HashMethod method = passwords::HashMethod::Des)
     {
-        window().neu->click();
-        window().verfahren->setCurrentIndex(int(method));
-        type(window().benutzer, name);
-        type(window().passwort, password);
-        window().ok_button->click();
+        controls().neu->click();
+        controls().verfahren->setCurrentIndex(int(method));
+        type(controls().benutzer, name);
+        type(controls().passwort, password);
+        controls().ok_button->click();
     }
 
     static void type(QLineEdit* field, const QString& text)
@@ -253,13 +253,13 @@ TEST_F(WebServer, ARefusedNameWritesNothingAndEveryUserStillGetsIn)
 
     const QByteArray before = readBytes(passwordFile());
     // Apache would let "bob" in with the password "", nginx and htpasswd would not.
-    window().neu->click();
-    window().benutzer->clear();
-    window().benutzer->insert("bob:");
-    EXPECT_EQ(window().benutzer->text(), "");
-    type(window().benutzer, " bob");
-    type(window().passwort, "geheim");
-    window().ok_button->click();
+    controls().neu->click();
+    controls().benutzer->clear();
+    controls().benutzer->insert("bob:");
+    EXPECT_EQ(controls().benutzer->text(), "");
+    type(controls().benutzer, " bob");
+    type(controls().passwort, "geheim");
+    controls().ok_button->click();
     EXPECT_EQ(messages(),
               QStringList{"Ein Benutzername darf nicht mit einem Leerzeichen beginnen."});
     EXPECT_EQ(readBytes(passwordFile()), before);

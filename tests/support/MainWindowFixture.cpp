@@ -49,6 +49,7 @@ void MainWindowFixture::SetUp()
 {
     folder = std::make_unique<ScratchFolder>();
     m_window = createWindows();
+    m_controls = std::make_unique<MainControls>(*m_window);
     m_window->show();
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
@@ -56,6 +57,7 @@ void MainWindowFixture::SetUp()
 
 void MainWindowFixture::TearDown()
 {
+    m_controls.reset();
     m_window.reset();
     folder.reset();
     EXPECT_EQ(dialogs.unanswered(), 0) << "a box asked a question the test did not answer";
@@ -75,30 +77,30 @@ void MainWindowFixture::openAccessFile(const QString& fileName)
 
 void MainWindowFixture::addUser(const QString& name, const QString& password)
 {
-    m_window->neu->click();
-    m_window->benutzer->setText(name);
-    m_window->passwort->setText(password);
-    m_window->ok_button->click();
+    m_controls->neu->click();
+    m_controls->benutzer->setText(name);
+    m_controls->passwort->setText(password);
+    m_controls->ok_button->click();
 }
 
 void MainWindowFixture::selectUser(const QByteArray& user)
 {
     for (int row = 0; row < m_window->passwordList().count(); ++row) {
         if (m_window->passwordList().line(row).startsWith(user + ':'))
-            m_window->ListBox1->setCurrentIndex(m_window->ListBox1->model()->index(row, 0));
+            m_controls->ListBox1->setCurrentIndex(m_controls->ListBox1->model()->index(row, 0));
     }
 }
 
 void MainWindowFixture::typeAtEndOfAccessText(const char* text)
 {
-    m_window->flatmemo->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m_window->flatmemo, text);
+    m_controls->flatmemo->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m_controls->flatmemo, text);
 }
 
 QStringList MainWindowFixture::shownLines() const
 {
     QStringList lines;
-    const QAbstractItemModel* model = m_window->ListBox1->model();
+    const QAbstractItemModel* model = m_controls->ListBox1->model();
     for (int row = 0; row < model->rowCount(); ++row)
         lines << model->index(row, 0).data().toString();
     return lines;
@@ -106,7 +108,7 @@ QStringList MainWindowFixture::shownLines() const
 
 int MainWindowFixture::selectedIndex() const
 {
-    const QModelIndexList rows = m_window->ListBox1->selectionModel()->selectedRows();
+    const QModelIndexList rows = m_controls->ListBox1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main.h"
+#include "MainControls.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
@@ -35,6 +36,8 @@ protected:
     void TearDown() override;
 
     Tmain_form& window() { return *m_window; }
+    // Its controls, by their object names.
+    const MainControls& controls() const { return *m_controls; }
     QStringList messages() const { return dialogs.texts(Kind::Message); }
     QStringList errors() const { return dialogs.texts(Kind::Error); }
 
@@ -49,7 +52,7 @@ protected:
     // Typed at the end of the access text, as the user would add a line.
     void typeAtEndOfAccessText(const char* text);
     QStringList shownLines() const;
-    QString countLabel() const { return m_window->Label1->text(); }
+    QString countLabel() const { return m_controls->Label1->text(); }
     int selectedIndex() const;
 
     // Alt+key on the main window, as pressAltOn().
@@ -60,6 +63,7 @@ protected:
 
 private:
     std::unique_ptr<Tmain_form> m_window;
+    std::unique_ptr<MainControls> m_controls;
 };
 
 } // namespace testing_support
