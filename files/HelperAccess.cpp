@@ -228,13 +228,21 @@ bool PerFileAccess::usesHelper(const QString& fileName) const
     return !fileName.isEmpty() && m_helped.contains(absoluteName(fileName));
 }
 
-namespace {
-
-// The program's own call first; the helper's where the system denies it that.
-template <typename Own, typename Helped>
-auto ownOrHelped(bool helped, Own own, Helped helper) -> decltype(own())
+template <typename Call>
+auto PerFileAccess::throughHelper(const QString& fileName, Call call) -> decltype(call())
 {
-    if (!helped)
+    try {
+        return call();
+    } catch (const EHelperFailed&) {
+        m_helped.remove(absoluteName(fileName));
+        throw;
+    }
+}
+
+template <typename Own, typename Helped>
+auto PerFileAccess::ownOrHelped(const QString& fileName, Own own, Helped helper) -> decltype(own())
+{
+    if (!usesHelper(fileName))
         return own();
     try {
         return own();
@@ -242,15 +250,13 @@ auto ownOrHelped(bool helped, Own own, Helped helper) -> decltype(own())
         if (!deniedForLackOfRights(failure))
             throw;
     }
-    return helper();
+    return throughHelper(fileName, helper);
 }
-
-} // namespace
 
 LoadedFile PerFileAccess::read(const QString& fileName, qint64 maxSize)
 {
     return ownOrHelped(
-        usesHelper(fileName), [&] { return ownAccess().read(fileName, maxSize); },
+        fileName, [&] { return ownAccess().read(fileName, maxSize); },
         [&] { return m_helper.read(fileName, maxSize); });
 }
 
@@ -258,7 +264,7 @@ FileStamp PerFileAccess::read(const QString& fileName, qint64 maxSize, const Rea
 {
     // The denial comes at the open, before a piece is handed over.
     return ownOrHelped(
-        usesHelper(fileName), [&] { return ownAccess().read(fileName, maxSize, take); },
+        fileName, [&] { return ownAccess().read(fileName, maxSize, take); },
         [&] { return m_helper.read(fileName, maxSize, take); });
 }
 
@@ -267,13 +273,22 @@ FileStamp PerFileAccess::write(const QString& fileName, ByteSource& bytes,
 {
     // The denial comes at the open, before a byte is written or a temporary file made.
     return ownOrHelped(
-        usesHelper(fileName), [&] { return ownAccess().write(fileName, bytes, expected); },
+        fileName, [&] { return ownAccess().write(fileName, bytes, expected); },
         [&] { return m_helper.write(fileName, bytes, expected); });
 }
 
-FileAccess& PerFileAccess::of(const QString& fileName) const
+FileStamp PerFileAccess::stamp(const QString& fileName)
 {
-    return usesHelper(fileName) ? m_helper : ownAccess();
+    if (!usesHelper(fileName))
+        return ownAccess().stamp(fileName);
+    return throughHelper(fileName, [&] { return m_helper.stamp(fileName); });
+}
+
+bool PerFileAccess::same(const QString& fileName, const FileStamp& recorded)
+{
+    if (!usesHelper(fileName))
+        return ownAccess().same(fileName, recorded);
+    return throughHelper(fileName, [&] { return m_helper.same(fileName, recorded); });
 }
 
 bool deniedForLackOfRights(const Exception& failure)

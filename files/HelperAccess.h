@@ -44,9 +44,9 @@ void setHelperCommand(QStringList command);
 
 // The program's own access, except for the files the user agreed to open or save with the
 // administrator's rights: for the rest of the run, a read or write of those that the system
-// denies the program goes through the helper without asking again. The program still does what
-// it may do itself (a file it may read but not write is read by the program), and the helper
-// refuses what the user may do anyway.
+// denies the program goes through the helper without asking again, until a helper run fails. The
+// program still does what it may do itself (a file it may read but not write is read by the
+// program), and the helper refuses what the user may do anyway.
 class PerFileAccess final : public FileAccess
 {
 public:
@@ -59,14 +59,17 @@ public:
     FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override;
     FileStamp write(const QString& fileName, ByteSource& bytes,
                     const std::optional<FileStamp>& expected) override;
-    FileStamp stamp(const QString& fileName) override { return of(fileName).stamp(fileName); }
-    bool same(const QString& fileName, const FileStamp& recorded) override
-    {
-        return of(fileName).same(fileName, recorded);
-    }
+    FileStamp stamp(const QString& fileName) override;
+    bool same(const QString& fileName, const FileStamp& recorded) override;
 
 private:
-    FileAccess& of(const QString& fileName) const;
+    // The helper's call; a run that failed (a cancelled prompt, rights not granted, a refusal)
+    // leaves the file to be asked about again.
+    template <typename Call>
+    auto throughHelper(const QString& fileName, Call call) -> decltype(call());
+    // The program's own call first; the helper's where the system denies it that.
+    template <typename Own, typename Helped>
+    auto ownOrHelped(const QString& fileName, Own own, Helped helper) -> decltype(own());
 
     FileAccess& m_helper;
     QSet<QString> m_helped; // absolute names

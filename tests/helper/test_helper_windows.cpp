@@ -236,6 +236,52 @@ TEST_F(AdministratorRights, ADismissedPromptOrRightsNotGrantedWriteNothing)
     }
 }
 
+TEST_F(AdministratorRights, AnOpenThroughTheHelperThatFailsSaysWhyAndAsksAgainNextTime)
+{
+    const QString refusingHelper =
+        QStringLiteral("echo 'pfortwerk-file-helper: Nein, heute nicht' >&2; exit 2");
+    const struct
+    {
+        const char* row;
+        QStringList pkexec;
+        QString error; // %1: the file
+    } cases[] = {
+        {"prompt dismissed (126)",
+         {PFW_FAKE_PKEXEC, "126"},
+         "Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert."},
+        {"rights not granted (127)",
+         {PFW_FAKE_PKEXEC, "127"},
+         "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) "
+         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt "
+         "unverändert."},
+        {"no pkexec at all",
+         {"/nonexistent/pkexec"},
+         "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) "
+         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt "
+         "unverändert."},
+        {"refused by the helper",
+         {PFW_FAKE_PKEXEC, "run", "/bin/sh", "-c", refusingHelper},
+         "Datei %1 blieb auch mit Administratorrechten unverändert: Nein, heute nicht."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        as.reset();
+        const QString file =
+            rootsFile((std::string(c.row).substr(0, 6) + ".htpasswd").c_str(), 0600);
+        platform::setHelperCommand(c.pkexec);
+        actAsNobody();
+        // Not marked for the helper by the failed run: the second open asks again.
+        for (int open = 0; open < 2; ++open) {
+            dialogs.clear();
+            dialogs.answerQuestion("nicht lesen", ModalResult::Yes);
+            openPasswordFile(file);
+            EXPECT_EQ(confirmations(), QStringList{readQuestion(file)});
+            EXPECT_EQ(errors(), QStringList{QString(c.error).arg(file)});
+        }
+        EXPECT_EQ(shownLines(), QStringList());
+    }
+}
+
 TEST_F(AdministratorRights, TheAccessEditorOpensAndSavesThroughTheHelperToo)
 {
     const QString file = rootsFile(".htaccess", 0640, "AuthType Basic\r\n");
