@@ -143,8 +143,11 @@ void setHelperCommand(QStringList command)
 
 LoadedFile HelperAccess::read(const QString& fileName, qint64 maxSize)
 {
-    const QString name = absoluteName(fileName);
-    Run result = run(command(), {QStringLiteral("read"), name}, fileName);
+    // The helper refuses a larger file before it reads a byte of it.
+    QStringList arguments{QStringLiteral("read"), absoluteName(fileName)};
+    if (maxSize >= 0)
+        arguments << QString::number(maxSize);
+    Run result = run(command(), arguments, fileName);
     const HelperStamp header = parsedStamp(result.output, stampOf(fileName), fileName);
     const qint64 got = result.output.size() - header.headerLength;
     if (got != header.stamp.size)

@@ -149,10 +149,16 @@ FileStamp examined(const QString& fileName, const FileUser& user, int how)
     return stamp;
 }
 
-int readCommand(const QString& fileName, const FileUser& user)
+int readCommand(const QString& fileName, qint64 maxSize, const FileUser& user)
 {
-    examined(fileName, user, R_OK);
-    const LoadedFile file = readFile(fileName, -1, user);
+    const FileStamp seen = examined(fileName, user, R_OK);
+    // Larger than the caller takes: refused at the open, before a byte is read.
+    const LoadedFile file = readFile(fileName, maxSize, user);
+    // The name is walked again for the read: only the file that passed the checks is sent.
+    const FileStamp& read = file.stamp;
+    if (read.device != seen.device || read.inode != seen.inode || read.size != seen.size ||
+        read.mtimeNs != seen.mtimeNs || read.ctimeNs != seen.ctimeNs)
+        finish(Changed, EFileChanged(fileName).message());
     if (!writeOut(stampLine(file.stamp)) || !writeOut(file.bytes) || std::fflush(stdout) != 0)
         finish(Failed, QStringLiteral("Die Ausgabe bricht ab: %1").arg(systemReason(errno)));
     return Done;
@@ -193,15 +199,25 @@ int main(int argc, char** argv)
         finish(Failed, systemReason(errno));
     ::umask(077);
     const QByteArray command = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    const bool reading = command == "read" && argc == 3;
+    const bool reading = command == "read" && (argc == 3 || argc == 4);
     const bool writing = command == "write" && argc == 4;
     if (!reading && !writing)
-        finish(Usage, QStringLiteral("Aufruf: pfortwerk-file-helper read PFAD | "
+        finish(Usage, QStringLiteral("Aufruf: pfortwerk-file-helper read PFAD [HÖCHSTGRÖSSE] | "
                                      "pfortwerk-file-helper write PFAD SHA256 < INHALT"));
     const FileUser user = caller();
     const QString fileName = QFile::decodeName(argv[2]);
+    qint64 maxSize = -1;
+    if (reading && argc == 4) {
+        bool ok = false;
+        maxSize = QByteArray(argv[3]).toLongLong(&ok);
+        if (!ok || maxSize < 0)
+            finish(
+                Usage,
+                QStringLiteral("%1 ist keine Größe in Bytes").arg(QString::fromLocal8Bit(argv[3])));
+    }
     try {
-        return reading ? readCommand(fileName, user) : writeCommand(fileName, argv[3], user);
+        return reading ? readCommand(fileName, maxSize, user)
+                       : writeCommand(fileName, argv[3], user);
     } catch (const EFileChanged& changed) {
         finish(Changed, changed.message());
     } catch (const ELinkRefused& link) {

@@ -231,6 +231,9 @@ TEST_F(Helper, RefusesEverythingButTheFileAsTheCallerSawIt)
          false, 2,
          "Datei %1/other/file wird nicht bearbeitet: Der Benutzer darf sie ohne "
          "Administratorrechte lesen"},
+        {"a file larger than the caller takes, refused before it is read",
+         [&] { return QStringList{target, QString::number(Old.size() - 1)}; }, false, 4,
+         "Datei %1/other/.htpasswd: Stream-Lesefehler"},
         {"a relative name", [&] { return QStringList{"other/.htpasswd", sha256(Old)}; }, true, 2,
          "Datei other/.htpasswd wird nicht bearbeitet: Der Name ist kein absoluter Pfad"},
         {"no digest", [&] { return QStringList{target, sha256(Old).toUpper()}; }, true, 1,
@@ -267,10 +270,12 @@ TEST_F(Helper, WorksOnlyAsRootForTheUserPkexecNames)
         EXPECT_EQ(outcome.error, "pfortwerk-file-helper: Der Helfer arbeitet nur über pkexec für "
                                  "einen Benutzer außer root (PKEXEC_UID fehlt)");
     }
-    const QString usage = "pfortwerk-file-helper: Aufruf: pfortwerk-file-helper read PFAD | "
+    const QString usage = "pfortwerk-file-helper: Aufruf: pfortwerk-file-helper read PFAD "
+                          "[HÖCHSTGRÖSSE] | "
                           "pfortwerk-file-helper write PFAD SHA256 < INHALT";
-    for (const QStringList& arguments : {QStringList{}, QStringList{"read"},
-                                         QStringList{"write", target}, QStringList{"rm", target}}) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"read"}, QStringList{"write", target},
+          QStringList{"rm", target}, QStringList{"read", target, "1", "2"}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const Outcome outcome = runHelper(arguments, New);
         EXPECT_EQ(outcome.exitCode, 1);
@@ -297,7 +302,7 @@ TEST_F(Helper, ItsClientRecordsWhatTheHelperReadAndWroteAndNamesItsRefusals)
                           }),
               read.stamp);
     EXPECT_EQ(pieces, Old);
-    EXPECT_THROW(helper.read(target, Old.size() - 1), EReadError);
+    EXPECT_THROW(helper.read(target, Old.size() - 1), EHelperFailed);
     EXPECT_TRUE(helper.same(target, read.stamp));
 
     ByteViewSource bytes(New);
