@@ -184,8 +184,8 @@ namespace {
 void checkInPlace(const Write& write, const struct stat& st)
 {
     write.checkUnchanged();
-    if (write.expected() &&
-        (st.st_dev != write.expected()->device || st.st_ino != write.expected()->inode))
+    const std::optional<FileStamp>& expected = write.expected();
+    if (expected && (st.st_dev != expected->device || st.st_ino != expected->inode))
         throw EFileChanged(write.fileName());
 }
 
