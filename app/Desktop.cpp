@@ -47,9 +47,9 @@ bool loadProgramEnglish(QTranslator& translator)
     return translator.load(QStringLiteral(":/i18n/pfortwerk_en.qm"));
 }
 
-void installTranslations(QTranslator& program, QTranslator& qt)
+void installTranslations(Language language, QTranslator& program, QTranslator& qt)
 {
-    if (programLanguage(QLocale::system().uiLanguages()) == Language::English) {
+    if (language == Language::English) {
         if (loadProgramEnglish(program))
             QCoreApplication::installTranslator(&program);
     } else if (loadQtGerman(qt)) {
@@ -119,12 +119,14 @@ void setApplicationIconOnceExposed(QWindow& window)
         window.installEventFilter(new FirstExpose(&window));
 }
 
-ProgramSetup::ProgramSetup()
+ProgramSetup::ProgramSetup() : ProgramSetup(programLanguage(QLocale::system().uiLanguages())) {}
+
+ProgramSetup::ProgramSetup(Language language)
 {
     setApplicationIdentity();
     // English for a user whose language is English, German for everyone else. Without Qt's
     // German catalogue Qt's English texts remain.
-    installTranslations(m_programTexts, m_qtTexts);
+    installTranslations(language, m_programTexts, m_qtTexts);
     // The layout was drawn in this font; a Linux desktop rarely has it.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"),

@@ -21,10 +21,10 @@ Language programLanguage(const QStringList& uiLanguages);
 // Loads the program's English texts, built into it, into translator. False when they are missing.
 bool loadProgramEnglish(QTranslator& translator);
 
-// Installs what the user's language asks for: the program's English texts with Qt's own English,
-// or Qt's German texts beside the program's German. Both translators must outlive the program's
+// Installs what the language asks for: the program's English texts with Qt's own English, or
+// Qt's German texts beside the program's German. Both translators must outlive the program's
 // windows.
-void installTranslations(QTranslator& program, QTranslator& qt);
+void installTranslations(Language language, QTranslator& program, QTranslator& qt);
 
 // Loads Qt's German texts (standard dialogs, edit-field context menus) into translator. False when
 // the catalogue is missing or unreadable: the program then runs with Qt's English texts.
@@ -51,7 +51,9 @@ void setApplicationIconOnceExposed(QWindow& window);
 class ProgramSetup
 {
 public:
+    // In the user's language (programLanguage() of the system's).
     ProgramSetup();
+    explicit ProgramSetup(Language language);
 
 private:
     QTranslator m_programTexts;

@@ -4,6 +4,7 @@
 // controls are in main.ui. German is the source language; the translation system gives the
 // English ones.
 
+#include "Exceptions.h"
 #include "FileRecord.h"
 #include "PasswordHasher.h"
 
@@ -51,6 +52,20 @@ inline QString notFound(const QString& fileName)
     return Texts::tr("%1 nicht gefunden").arg(fileName);
 }
 
+// A picked name that means a FIFO, a socket, a device or a folder.
+inline QString notRegularFile(const QString& fileName)
+{
+    return Texts::tr("%1 ist keine gewöhnliche Datei").arg(fileName);
+}
+
+// An add whose write failed, with the failure's message, which may name the file itself.
+inline QString nothingSaved(const QString& fileName, const QString& failure)
+{
+    if (failure.contains(fileName))
+        return Texts::tr("%1 Es wurde nichts gespeichert.").arg(platform::errorBoxText(failure));
+    return Texts::tr("In %1 wurde nichts gespeichert: %2").arg(fileName, failure);
+}
+
 inline QString saveFailed()
 {
     return Texts::tr("Eingabe konnte nicht gespeichert werden!");
@@ -85,10 +100,37 @@ inline QString unsavedChanges(const QString& fileName)
         .arg(fileName);
 }
 
+// The system denied the program's own load or write of the file: the questions whether to go
+// through the administrator's helper (their default is no).
+inline QString readAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht lesen.\nMöchten Sie sie mit "
+                     "Administratorrechten öffnen? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
+        .arg(fileName);
+}
+
+inline QString writeAsAdministrator(const QString& fileName)
+{
+    return Texts::tr("Sie dürfen die Datei %1 nicht schreiben.\nMöchten Sie sie mit "
+                     "Administratorrechten speichern? Dafür wird das Administratorpasswort "
+                     "abgefragt.")
+        .arg(fileName);
+}
+
 // "Übernehmen" with a name the list holds.
 inline QString replacePassword(const QString& user)
 {
     return Texts::tr("Den Benutzer \"%1\" gibt es schon.\nMöchten Sie sein Passwort ersetzen?")
+        .arg(user);
+}
+
+// "Übernehmen" with a name the file holds in Windows-1252 only.
+inline QString replaceWindows1252Entry(const QString& user)
+{
+    return Texts::tr("Den Benutzer \"%1\" gibt es schon, aber in Windows-1252: Mit diesem "
+                     "Eintrag kann sich kein Browser anmelden.\nMöchten Sie ihn durch einen "
+                     "Eintrag in UTF-8 mit dem neuen Passwort ersetzen?")
         .arg(user);
 }
 
@@ -217,6 +259,14 @@ inline QString passwordFor(const QString& user)
     return Texts::tr("Passwort für \"%1\":").arg(user);
 }
 
+// The password matches the entry's Windows-1252 bytes only, which no browser sends.
+inline QString passwordMatchesWindows1252Only(const QString& user)
+{
+    return Texts::tr("Das Passwort für \"%1\" stimmt, aber nur in Windows-1252: Der Eintrag gilt "
+                     "nur für Programme, die Windows-1252 senden, nicht für einen Browser.")
+        .arg(user);
+}
+
 inline QString passwordMatches(const QString& user, bool match)
 {
     return (match ? Texts::tr("Das Passwort für \"%1\" stimmt.")
@@ -229,8 +279,8 @@ inline QString hashRefused(passwords::HashRefusal refusal)
 {
     switch (refusal) {
     case passwords::HashRefusal::TooLong:
-        return Texts::tr("Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang "
-                         "sein.")
+        return Texts::tr("Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; "
+                         "ein Umlaut belegt zwei.")
             .arg(passwords::CryptMaxPasswordLength);
     case passwords::HashRefusal::HoldsNul:
         return Texts::tr("Ein Passwort darf kein NUL-Zeichen enthalten.");

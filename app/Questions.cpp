@@ -1,12 +1,13 @@
 #include "Questions.h"
 
 #include "AccessText.h"
-#include "AnsiCodec.h"
 #include "Dialogs.h"
 #include "MainTexts.h"
+#include "TextCodec.h"
 
 #include <QSet>
 
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -38,9 +39,20 @@ QString unloadedReason(const platform::FileRecord& record, const QString& fileNa
 
 } // namespace
 
-WindowQuestions::WindowQuestions(Command command, QString user)
-    : m_command(command), m_user(std::move(user))
+WindowQuestions::WindowQuestions(platform::PerFileAccess& access, Command command, QString user)
+    : m_fileAccess(access), m_command(command), m_user(std::move(user))
 {}
+
+bool WindowQuestions::useAdministratorRights(const QString& fileName)
+{
+    // Root writes every file itself; a file that goes through the helper already was denied to it.
+    if (::geteuid() == 0 || m_fileAccess.usesHelper(fileName))
+        return false;
+    if (!confirmed(main_texts::writeAsAdministrator(fileName), false))
+        return false;
+    m_fileAccess.useHelperFor(fileName);
+    return true;
+}
 
 QString WindowQuestions::whatAYesDoes(Change change) const
 {
@@ -78,7 +90,12 @@ bool WindowQuestions::ask(const platform::FileQuestion& question)
 
 bool WindowQuestions::replacePassword(QByteArrayView user)
 {
-    return confirmed(main_texts::replacePassword(platform::ansi::toUnicode(user)), true);
+    return confirmed(main_texts::replacePassword(platform::text::toUnicode(user)), true);
+}
+
+bool WindowQuestions::replaceWindows1252Entry(QByteArrayView user)
+{
+    return confirmed(main_texts::replaceWindows1252Entry(platform::text::toUnicode(user)), true);
 }
 
 void WindowQuestions::writing()
@@ -122,4 +139,11 @@ bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
         return false;
     }
     return false;
+}
+
+QString loadFailureText(const platform::FileRecord& record, const QString& fileName)
+{
+    if (record.loadProblem(fileName) == platform::FileRecord::LoadProblem::NotRegular)
+        return main_texts::notRegularFile(fileName);
+    return main_texts::notFound(fileName);
 }

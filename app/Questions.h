@@ -2,6 +2,7 @@
 
 #include "AskedWrite.h"
 #include "BusyState.h"
+#include "HelperAccess.h"
 #include "PasswordSession.h"
 
 #include <QString>
@@ -16,17 +17,21 @@ public:
     // What a yes after a change outside does, as the question says it.
     enum class Command { AddUser, DeleteUser, SaveList, SaveText };
 
-    explicit WindowQuestions(Command command, QString user = {});
+    // access: the window's, which the yes to the administrator's rights changes for the file.
+    WindowQuestions(platform::PerFileAccess& access, Command command, QString user = {});
 
     bool ask(const platform::FileQuestion& question) override;
     bool replacePassword(QByteArrayView user) override;
+    bool replaceWindows1252Entry(QByteArrayView user) override;
     void writing() override;
     void written() override;
+    bool useAdministratorRights(const QString& fileName) override;
 
 private:
     // The question's second half, after what changed.
     QString whatAYesDoes(platform::FileRecord::Change change) const;
 
+    platform::PerFileAccess& m_fileAccess;
     Command m_command;
     QString m_user;
     std::optional<platform::BusyState> m_busy;
@@ -40,3 +45,7 @@ void tellIfMayBeStale(const QString& fileName, bool mayBeStale);
 // the file was written.
 bool reportOutcome(platform::WriteOutcome outcome, const QString& fileName,
                    const platform::FileRecord& record);
+
+// The message for a load that failed: the name followed by " nicht gefunden", or that it is no
+// regular file where the load found one of another kind.
+QString loadFailureText(const platform::FileRecord& record, const QString& fileName);

@@ -1,35 +1,43 @@
 #include "main.h"
 
-#include "AnsiCodec.h"
+#include "AccessibleRole.h"
 #include "CaptionFit.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
 #include "Guard.h"
 #include "MainTexts.h"
+#include "MarkedLineDelegate.h"
 #include "PasswordHasher.h"
 #include "PasswordList.h"
+#include "TextCodec.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
 #include "Version.h"
 #include "WindowPlacement.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
 
 Tmain_form* main_form = nullptr;
 
 Tmain_form::Tmain_form(QWidget* parent) : QWidget(parent)
 {
+    // Before anything asks a screen reader's question about the window.
+    platform::setAccessibleRole(*this, QAccessible::Window);
     setupUi(this);
     createComponents();
     applyWindowSettings();
     bindHandlers();
     // A failing FormCreate ends where it failed; the window is shown all the same.
     platform::runGuarded([this] { FormCreate(); });
+    followAddUserPanel();
 }
 
 Tmain_form::~Tmain_form() = default;
@@ -37,9 +45,15 @@ Tmain_form::~Tmain_form() = default;
 void Tmain_form::createComponents()
 {
     m_passwordList = &m_passwords->list();
+    m_passwords->setAccess(m_fileAccess);
+    m_access.setAccess(m_fileAccess);
+    m_countLabelWidth = Label1->width();
     // Every row is one line high: the view need not ask each of a million rows for its size.
     ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);
+    // A line no browser can log in with is marked, not only told to a screen reader.
+    ListBox1->setItemDelegate(
+        new platform::MarkedLineDelegate(passwords::PasswordList::Windows1252OnlyRole, ListBox1));
 
     const auto openDialog = [this](const char* name, const main_texts::OpenDialogTexts& texts) {
         auto* dialog = new platform::TOpenDialog(this);
@@ -58,9 +72,11 @@ void Tmain_form::createComponents()
     list_menu->addAction(Passwortprufen1);
     // The shortcut belongs to the list alone; elsewhere Ctrl+C keeps its own meaning.
     ListBox1->addAction(Kopieren1);
+    // The Menu key and Shift+F10 open the menu at the current line.
+    ListBox1->installEventFilter(this);
 
     platform::validateField(benutzer, [](const QString& text) {
-        return passwords::userNameTypingProblem(platform::ansi::fromUnicode(text));
+        return passwords::userNameTypingProblem(platform::text::toUtf8(text));
     });
     platform::validateField(passwort);
     bindMethodChoice();
@@ -111,18 +127,41 @@ void Tmain_form::applyWindowSettings()
     for (QToolButton* button : findChildren<QToolButton*>())
         platform::fitCaption(*button);
 
-    for (QWidget* widget : findChildren<QWidget*>())
-        if (widget->focusPolicy() != Qt::NoFocus)
-            m_designedFocus.insert(widget, widget->focusPolicy());
     new_user->installEventFilter(this);
-    keepFocusInSight();
+    followEditor();
 }
 
 bool Tmain_form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == new_user && event->type() == QEvent::Move)
-        keepFocusInSight();
+        followAddUserPanel();
+    if (watched == ListBox1 && ListBox1->isVisible()) {
+        const bool menuKey = [event] {
+            if (event->type() == QEvent::ContextMenu)
+                return static_cast<QContextMenuEvent*>(event)->reason() ==
+                       QContextMenuEvent::Keyboard;
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            return (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier) ||
+                   (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        }();
+        if (menuKey) {
+            showListMenuAtCurrentLine();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void Tmain_form::showListMenuAtCurrentLine()
+{
+    const QRect line = ListBox1->visualRect(ListBox1->currentIndex());
+    const QRect shown = ListBox1->viewport()->rect();
+    const QPoint at = line.intersects(shown) ? line.bottomLeft() : shown.topLeft();
+    list_menu->popup(ListBox1->viewport()->mapToGlobal(at));
+    // As from a menu bar: the arrow keys start at the first entry.
+    list_menu->setActiveAction(list_menu->actions().value(0));
 }
 
 bool Tmain_form::focusNextPrevChild(bool next)
@@ -130,8 +169,8 @@ bool Tmain_form::focusNextPrevChild(bool next)
     QWidget* before = focusWidget();
     if (QWidget::focusNextPrevChild(next) && focusWidget() != before)
         return true;
-    if (before)
-        before->clearFocus();
+    // Nothing else in sight takes the focus: it stays, or goes where it can be seen.
+    keepFocusInSight();
     return true;
 }
 
@@ -143,15 +182,53 @@ void Tmain_form::resizeEvent(QResizeEvent* event)
 
 void Tmain_form::keepFocusInSight()
 {
-    const QRect client = rect();
-    for (auto designed = m_designedFocus.cbegin(); designed != m_designedFocus.cend(); ++designed) {
-        QWidget* widget = designed.key();
-        const bool inSight =
-            QRect(widget->mapTo(this, QPoint()), widget->size()).intersects(client);
-        widget->setFocusPolicy(inSight ? designed.value() : Qt::NoFocus);
-        if (!inSight && widget->hasFocus())
-            widget->clearFocus();
-    }
+    QWidget* focus = focusWidget();
+    if (focus && focus->isVisibleTo(this) && focus->focusPolicy() != Qt::NoFocus)
+        return;
+    // The list, or the panel that stands over it.
+    QWidget* inSight = new_user->isVisibleTo(this) ? static_cast<QWidget*>(benutzer) : ListBox1;
+    inSight->setFocus(Qt::OtherFocusReason);
+}
+
+void Tmain_form::followAddUserPanel()
+{
+    // Out of sight is out of reach: a hidden control takes no key, no mnemonic and tells a screen
+    // reader that it is not showing. The panel covers the list whole, so one of them shows.
+    const bool inSight = QRect(new_user->pos(), new_user->size()).intersects(rect());
+    new_user->setVisible(inSight);
+    ListBox1->setVisible(!inSight);
+    keepFocusInSight();
+}
+
+void Tmain_form::followEditor()
+{
+    flatmemo->setVisible(m_accessShown);
+    GroupBox4->setVisible(m_accessShown);
+    keepFocusInSight();
+}
+
+int Tmain_form::expandedWidthWithin(const QRect& area, QMargins frame)
+{
+    return std::clamp(area.width() - frame.left() - frame.right(), CollapsedWidth, ExpandedWidth);
+}
+
+void Tmain_form::layOutEditor(int clientWidth)
+{
+    // The editor gives up width on a narrow screen; its margins and its buttons' gaps stay as
+    // designed (memo 329 wide and 8 from the edge, buttons 7 from the left, 6 apart and from the
+    // right).
+    constexpr int rightMargin = ExpandedWidth - 304 - 329;
+    constexpr int buttonLeft = 7;
+    constexpr int buttonGap = 6;
+    const int width = clientWidth - flatmemo->x() - rightMargin;
+    flatmemo->resize(width, flatmemo->height());
+    GroupBox4->resize(width, GroupBox4->height());
+    const int buttonWidth = (width - buttonLeft - 2 * buttonGap) / 2;
+    SpeedButton2->setGeometry(buttonLeft, SpeedButton2->y(), buttonWidth, SpeedButton2->height());
+    SpeedButton3->setGeometry(buttonLeft + buttonWidth + buttonGap, SpeedButton3->y(), buttonWidth,
+                              SpeedButton3->height());
+    for (QToolButton* button : {SpeedButton2, SpeedButton3})
+        platform::fitCaption(*button);
 }
 
 void Tmain_form::bindHandlers()

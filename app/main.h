@@ -7,16 +7,19 @@
 // handlers carry the names of their controls and events and are bound in one block.
 
 #include "AccessSession.h"
+#include "HelperAccess.h"
 #include "PasswordHasher.h"
 #include "PasswordSession.h"
 #include "PasswordSide.h"
 #include "ui_main.h"
 
-#include <QHash>
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
 
+class QCloseEvent;
 class QMenu;
 class QTimer;
 
@@ -41,6 +44,12 @@ public:
     static constexpr QPoint AddUserPanelHidden{-500, -500};
 
     explicit Tmain_form(QWidget* parent = nullptr);
+
+    // The client width of the expanded window on a screen whose available area is `area`, for
+    // the window manager's `frame`: the designed one where it fits, else the screen's.
+    static int expandedWidthWithin(const QRect& area, QMargins frame);
+    // The editor's controls laid out for a window of `clientWidth`.
+    void layOutEditor(int clientWidth);
     ~Tmain_form() override;
 
     // The elements of the layout, in the designed order. Those in main.ui come from the generated
@@ -78,14 +87,13 @@ public:
     using Ui::Tmain_form::new_user;
     using Ui::Tmain_form::ok_button;
     using Ui::Tmain_form::passwort;
-    // Beyond the design: the hint on the 8 characters that count, and the check of a password.
-    using Ui::Tmain_form::Label5;
+    // Beyond the design: the check of a password; the hash method of a new entry, its label, and
+    // the hints on how many bytes of a password each method counts.
+    using Ui::Tmain_form::bcryptLengthHint;
+    using Ui::Tmain_form::desLengthHint;
     using Ui::Tmain_form::Passwortprufen1;
-    // Beyond the design: the hash method of a new entry, and the hints that follow it.
-    using Ui::Tmain_form::Label6;
-    using Ui::Tmain_form::Label7;
-    using Ui::Tmain_form::Label8;
     using Ui::Tmain_form::verfahren;
+    using Ui::Tmain_form::verfahrenLabel;
 
     // The lines that ListBox1 shows.
     passwords::PasswordList& passwordList() const { return *m_passwordList; }
@@ -124,9 +132,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Tab from the last control in sight leaves the focus with none rather than in a hidden one.
+    // Tab where nothing else is in sight leaves the focus where it is.
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Unsaved text in the access file editor is saved, dropped or kept open as the user says.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createComponents();
@@ -146,7 +156,22 @@ private:
     void selectLine(int index);
     // False when nothing was written because the user said no or the file was never loaded.
     bool saveAccessFile();
+    // Saves the editor's changed text; where that fails (the failure is shown) or is declined, the
+    // text stays changed. True when it was saved.
+    bool saveModifiedText();
+    // Whether the editor's text may go: it holds no changes, or the user had them saved or said
+    // to drop them.
+    bool unsavedTextSettled();
 
+    // Whether to load the file again through the administrator's helper, after the program's own
+    // load was denied: never for a file that already goes through it, nor when running as root;
+    // on the user's yes, the file goes through the helper for the rest of the run.
+    bool useAdministratorRights(const QString& fileName, const platform::Exception& failure);
+
+    // The sessions' reads and writes: the program's own, or the helper's for the files the user
+    // agreed to open or save with the administrator's rights.
+    platform::HelperAccess m_helper;
+    platform::PerFileAccess m_fileAccess{m_helper};
     // The commands' workflows; the window asks their questions and shows their results.
     std::unique_ptr<passwords::PasswordSession> m_passwords =
         std::make_unique<passwords::PasswordSession>();
@@ -155,11 +180,16 @@ private:
     passwords::Hasher* m_hasher = nullptr;
     bool m_projectFormPlaced = false;
     bool m_accessShown = false; // the access file editor is in view
-    // A control that lies out of sight (the editor while collapsed, the add-user panel while
-    // moved away) takes no keyboard focus, so that no key goes into what cannot be seen.
+    // The keyboard focus rests on a control in sight: where it was, else on the list or on the
+    // add-user panel over it. No key goes into what cannot be seen.
     void keepFocusInSight();
-    QHash<QWidget*, Qt::FocusPolicy> m_designedFocus;
+    // What lies out of sight (the add-user panel moved away, or the list under it; the editor
+    // while collapsed) is hidden, and the focus moves to what is in sight.
+    void followAddUserPanel();
+    void followEditor();
+    void showListMenuAtCurrentLine();
     quint64 m_clipboardShown = 0; // the clipboard's generation that zwischen shows
+    int m_countLabelWidth = 0;    // Label1's designed width, the least it takes
 };
 
 extern Tmain_form* main_form;

@@ -2,12 +2,17 @@
 
 #include "BusyState.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "PasswordList.h"
 #include "Questions.h"
 #include "TOpenDialog.h"
+
+#include <algorithm>
+#include <unistd.h>
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -29,20 +34,48 @@ void Tmain_form::setCurrentPasswordFile(const QString& fileName)
 void Tmain_form::updateCountLabel()
 {
     Label1->setText(main_texts::countLabel(m_passwordList->count()));
+    // Wider than designed where a count needs it, up to the clipboard box's right edge: no digit
+    // is cut off.
+    const int room = GroupBox5->geometry().right() + 1 - Label1->x();
+    Label1->resize(std::clamp(Label1->sizeHint().width(), m_countLabelWidth,
+                              std::max(room, m_countLabelWidth)),
+                   Label1->height());
 }
 
 void Tmain_form::loadCurrentPasswordFile()
 {
     const QString fileName = open_passwd->FileName();
-    try {
+    platform::askAboutLinkedFile(fileName);
+    const auto load = [&] {
         const platform::BusyState busy(platform::BusyState::Work::Loading);
         loadPasswordList(fileName);
+    };
+    try {
+        try {
+            load();
+        } catch (const platform::Exception& failure) {
+            if (!useAdministratorRights(fileName, failure))
+                throw;
+            load();
+        }
     } catch (...) {
-        // One text for every ordinary cause; the list keeps what it showed until the box is
-        // closed.
-        platform::showFailure(main_texts::notFound(fileName));
+        // One text for every ordinary cause but a file of another kind; the list keeps what it
+        // showed until the box is closed.
+        platform::showFailure(loadFailureText(m_passwords->record(), fileName));
         clearPasswordList();
     }
+}
+
+bool Tmain_form::useAdministratorRights(const QString& fileName, const platform::Exception& failure)
+{
+    if (!platform::deniedForLackOfRights(failure) || ::geteuid() == 0 ||
+        m_fileAccess.usesHelper(fileName))
+        return false;
+    if (platform::askConfirmation(main_texts::readAsAdministrator(fileName),
+                                  platform::ModalResult::No) != platform::ModalResult::Yes)
+        return false;
+    m_fileAccess.useHelperFor(fileName);
+    return true;
 }
 
 void Tmain_form::UpdateData()
@@ -54,8 +87,9 @@ void Tmain_form::UpdateData()
 void Tmain_form::speichernClick()
 {
     const QString fileName = open_passwd->FileName();
+    platform::askAboutLinkedFile(fileName);
     try {
-        WindowQuestions questions(WindowQuestions::Command::SaveList);
+        WindowQuestions questions(m_fileAccess, WindowQuestions::Command::SaveList);
         reportOutcome(m_passwords->save(fileName, questions).outcome, fileName,
                       m_passwords->record());
     } catch (...) {
@@ -68,6 +102,9 @@ void Tmain_form::offnenClick()
     if (open_passwd->Execute()) {
         loadCurrentPasswordFile();
         preselectMethod();
+        // Beyond the design: the list takes the keyboard, as the line to work on is chosen there.
+        if (ListBox1->isVisible())
+            ListBox1->setFocus(Qt::OtherFocusReason);
     }
     updateCountLabel();
 }

@@ -4,7 +4,9 @@
 #include "AnsiCodec.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "main.h"
 #include "MainTexts.h"
 #include "OffThread.h"
@@ -12,6 +14,7 @@
 #include "PasswordHasher.h"
 #include "PasswordList.h"
 #include "Questions.h"
+#include "TextCodec.h"
 #include "TOpenDialog.h"
 #include "UserName.h"
 
@@ -42,13 +45,19 @@ void Tmain_form::neuClick()
         platform::showMessage(main_texts::noPasswordFile());
         return;
     }
+    const bool wasShown = new_user->isVisible();
     new_user->move(AddUserPanelShown);
+    followAddUserPanel();
+    // Beyond the design: the keyboard follows the panel, whose fields it could not reach else.
+    if (!wasShown)
+        benutzer->setFocus(Qt::OtherFocusReason);
 }
 
 void Tmain_form::ok_buttonClick()
 {
-    // The fields hold only what Windows-1252 can encode, so these bytes are what was typed.
-    const QByteArray name = platform::ansi::fromUnicode(benutzer->text());
+    // The bytes a browser sends for the name.
+    const QString typedName = benutzer->text();
+    const QByteArray name = platform::text::toUtf8(typedName);
     if (const std::optional<QString> problem = passwords::userNameProblem(name)) {
         platform::showMessage(*problem);
         return;
@@ -63,23 +72,36 @@ void Tmain_form::ok_buttonClick()
         platform::showMessage(*problem);
         return;
     }
-    // Not caught: a failed write ends the command here, with the panel still shown. A no to a
-    // question (a name the file holds, another program's change) ends it too, and writes nothing.
-    // The count follows the list however it ends: a yes may have reloaded it.
+    // A failed write ends the command here, with the panel still shown. A no to a question (a
+    // name the file holds, another program's change) ends it too, and writes nothing. The count
+    // follows the list however it ends: a yes may have reloaded it.
     const auto recount = qScopeGuard([this] { updateCountLabel(); });
     const QString fileName = open_passwd->FileName();
-    WindowQuestions questions(WindowQuestions::Command::AddUser, platform::ansi::toUnicode(name));
-    if (!reportOutcome(m_passwords->add(fileName, name + ':' + hash, questions).outcome, fileName,
-                       m_passwords->record()))
+    platform::askAboutLinkedFile(fileName);
+    WindowQuestions questions(m_fileAccess, WindowQuestions::Command::AddUser, typedName);
+    // An older tool wrote such a name in Windows-1252: that entry is this user's too.
+    std::optional<QByteArray> windows1252Name;
+    if (platform::ansi::canEncode(typedName) && platform::ansi::fromUnicode(typedName) != name)
+        windows1252Name = platform::ansi::fromUnicode(typedName);
+    platform::WriteOutcome outcome;
+    try {
+        outcome = m_passwords->add(fileName, name + ':' + hash, questions, windows1252Name).outcome;
+    } catch (const platform::Exception& failure) {
+        // The session shows the file as it is again; the message says which file kept nothing.
+        platform::showErrorBox(main_texts::nothingSaved(fileName, failure.message()));
+        return;
+    }
+    if (!reportOutcome(outcome, fileName, m_passwords->record()))
         return;
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
     UpdateData();
 }
 
 passwords::HashResult Tmain_form::hashTypedPassword()
 {
-    // The field holds only what Windows-1252 can encode: these are the bytes that were typed.
-    QByteArray password = platform::ansi::fromUnicode(passwort->text());
+    // The bytes a browser sends for the password.
+    QByteArray password = platform::text::toUtf8(passwort->text());
     const passwords::HashMethod method = chosenMethod();
     passwords::HashResult hashed;
     // bcrypt at a high cost takes a good part of a second: the window paints meanwhile, and no
@@ -133,7 +155,7 @@ private:
 
 void Tmain_form::bindMethodChoice()
 {
-    new BuddyWhileShown(new_user, Label6, verfahren);
+    new BuddyWhileShown(new_user, verfahrenLabel, verfahren);
 }
 
 void Tmain_form::preselectMethod()
@@ -144,15 +166,12 @@ void Tmain_form::preselectMethod()
 void Tmain_form::showHints()
 {
     const passwords::HashMethod method = chosenMethod();
-    const qsizetype length = platform::ansi::fromUnicode(passwort->text()).size();
-    // What of the password a method covers.
-    Label5->setVisible(method == passwords::HashMethod::Des && length > passwords::DesKeyLength);
-    Label7->setVisible(passwords::bcryptCost(method) > 0 && length > passwords::BcryptKeyLength);
-    // The file holds Windows-1252; a browser may send UTF-8 instead.
-    const auto beyondAscii = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x7F; });
-    };
-    Label8->setVisible(beyondAscii(benutzer->text()) || beyondAscii(passwort->text()));
+    // What of the password a method covers, in the UTF-8 bytes it hashes.
+    const qsizetype length = platform::text::toUtf8(passwort->text()).size();
+    desLengthHint->setVisible(method == passwords::HashMethod::Des &&
+                              length > passwords::DesKeyLength);
+    bcryptLengthHint->setVisible(passwords::bcryptCost(method) > 0 &&
+                                 length > passwords::BcryptKeyLength);
 }
 
 void Tmain_form::passwortChange()
@@ -173,6 +192,7 @@ void Tmain_form::verfahrenChange()
 void Tmain_form::can_buttonClick()
 {
     new_user->move(AddUserPanelHidden);
+    followAddUserPanel();
 }
 
 void Tmain_form::loschenClick()
@@ -182,10 +202,11 @@ void Tmain_form::loschenClick()
         platform::showMessage(main_texts::selectBeforeDelete());
     } else {
         const QString fileName = open_passwd->FileName();
+        platform::askAboutLinkedFile(fileName);
         try {
             WindowQuestions questions(
-                WindowQuestions::Command::DeleteUser,
-                platform::ansi::toUnicode(passwords::entryName(m_passwordList->line(index))));
+                m_fileAccess, WindowQuestions::Command::DeleteUser,
+                platform::text::toUnicode(passwords::entryName(m_passwordList->line(index))));
             const passwords::PasswordResult result =
                 m_passwords->remove(fileName, index, questions);
             if (reportOutcome(result.outcome, fileName, m_passwords->record()) ||
@@ -207,7 +228,7 @@ void Tmain_form::Kopieren1Click()
         platform::showMessage(main_texts::selectBeforeCopy());
         return;
     }
-    platform::clipboard::setText(platform::ansi::toUnicode(m_passwordList->line(index)));
+    platform::clipboard::setText(platform::text::toUnicode(m_passwordList->line(index)));
 }
 
 namespace {
@@ -245,7 +266,7 @@ void Tmain_form::Passwortprufen1Click()
         return;
     }
     const QByteArray line = m_passwordList->line(index);
-    const QString user = platform::ansi::toUnicode(passwords::entryName(line));
+    const QString user = platform::text::toUnicode(passwords::entryName(line));
     const QByteArrayView hash = passwords::entryHash(line);
     switch (passwords::hashFormat(hash)) {
     case passwords::HashFormat::None:
@@ -260,13 +281,26 @@ void Tmain_form::Passwortprufen1Click()
     const std::optional<QString> password = platform::askPassword(main_texts::passwordFor(user));
     if (!password)
         return;
-    // A check hashes as an add does, as long for bcrypt at a high cost.
-    QByteArray typed = platform::ansi::fromUnicode(*password);
+    // A check hashes as an add does, as long for bcrypt at a high cost. The UTF-8 bytes are what
+    // a browser sends; the Windows-1252 ones only older clients, so a match there says so.
+    QByteArray typed = platform::text::toUtf8(*password);
+    std::optional<QByteArray> typedWindows1252;
+    if (platform::ansi::canEncode(*password) && platform::ansi::fromUnicode(*password) != typed)
+        typedWindows1252 = platform::ansi::fromUnicode(*password);
     bool match = false;
-    platform::runOffThread(
-        [&] { match = passwords::checkPassword(typed, hash) == passwords::CheckResult::Match; });
+    bool matchWindows1252 = false;
+    platform::runOffThread([&] {
+        const auto matches = [&](QByteArrayView bytes) {
+            return passwords::checkPassword(bytes, hash) == passwords::CheckResult::Match;
+        };
+        match = matches(typed);
+        matchWindows1252 = !match && typedWindows1252 && matches(*typedWindows1252);
+    });
     passwords::wipeOwnedBytes(typed);
-    platform::showMessage(main_texts::passwordMatches(user, match));
+    if (typedWindows1252)
+        passwords::wipeOwnedBytes(*typedWindows1252);
+    platform::showMessage(matchWindows1252 ? main_texts::passwordMatchesWindows1252Only(user)
+                                           : main_texts::passwordMatches(user, match));
 }
 
 void Tmain_form::Timer2Timer()

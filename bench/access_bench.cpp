@@ -75,17 +75,18 @@ struct ShownMemo
         memo.show();
         QApplication::processEvents();
     }
-    // As the window loads: the file's bytes straight into the memo.
+    // As the window loads: the file's bytes straight into the memo, read as UTF-8 (the files
+    // here are ASCII).
     void loadBytes(const QByteArray& bytes)
     {
         platform::TFlatMemo::Builder builder;
-        builder.appendAnsi(htaccess::memoPartOfFile(bytes));
+        builder.appendUtf8(htaccess::memoPartOfFile(bytes));
         memo.takeText(builder.finish(memo.thread()));
     }
     // As a save reads the memo, here into one array.
     QByteArray savedBytes(qsizetype size) const
     {
-        platform::TFlatMemo::AnsiReader reader(memo);
+        platform::TFlatMemo::ByteReader reader(memo);
         QByteArray saved(size + 1, Qt::Uninitialized);
         saved.truncate(reader.read(saved.data(), saved.size()));
         return saved;
@@ -127,7 +128,7 @@ void BytesInOut(benchmark::State& state)
         QApplication::processEvents();
         in += double(timer.nsecsElapsed()) / 1e9;
         timer.restart();
-        platform::TFlatMemo::AnsiReader reader(shown.memo);
+        platform::TFlatMemo::ByteReader reader(shown.memo);
         qint64 total = 0;
         for (qsizetype count = piece.size(); count == piece.size();) {
             count = reader.read(piece.data(), piece.size());
@@ -152,7 +153,7 @@ void MakeParagraphs(benchmark::State& state)
     for (auto _ : state) {
         platform::TFlatMemo::Paragraphs paragraphs(
             [&characters](QString&& piece) { characters += piece.size(); });
-        paragraphs.appendAnsi(bytes);
+        paragraphs.appendUtf8(bytes);
         paragraphs.finish();
     }
     benchmark::DoNotOptimize(characters);

@@ -422,8 +422,8 @@ void MountedAgainstLocal(benchmark::State& state)
     QDir().mkpath(backing);
     QDir().mkpath(mounted);
     const testing_support::Sshfs sshfs(work.path(), backing, mounted);
-    if (!sshfs.failure().isEmpty()) {
-        state.SkipWithError(qPrintable(sshfs.failure()));
+    if (!sshfs.unavailable().isEmpty() || !sshfs.failure().isEmpty()) {
+        state.SkipWithError(qPrintable(sshfs.unavailable() + sshfs.failure()));
         return;
     }
     Counters counters(state);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -47,16 +48,14 @@ QScreen* currentScreen()
     return QGuiApplication::primaryScreen();
 }
 
-// Centred on the screen by the outer frame, the title bar included, not by the client area; a box
-// taller or wider than the screen keeps its title bar on it.
+// Centred on the screen by the outer frame, the title bar included, not by the client area, and
+// no larger than the screen where the dialog can shrink (Qt's file dialog wants about 620 x 410,
+// more than a small screen at a scale of 2 has); one that cannot keeps its title bar on it.
 void centreOnScreen(QDialog& dialog)
 {
-    dialog.adjustSize();
-    const QRect screen = currentScreen()->availableGeometry();
     const QWidget* owner = dialog.parentWidget();
-    placeByFrame(dialog, owner ? frameMargins(*owner) : QMargins(), [screen](QSize frame) {
-        return keptWithin(screen, centredFrameOrigin(screen, frame), frame);
-    });
+    fitCentred(dialog, currentScreen()->availableGeometry(),
+               owner ? frameMargins(*owner->window()) : QMargins());
 }
 
 // A modal dialog over `owner`, and afterwards the keyboard back with `owner`: a window manager
@@ -374,10 +373,15 @@ public:
             QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterPattern));
         dialog.setDefaultSuffix(request.defaultExt);
         keepTypedPathSelected(dialog);
-        const QFileInfo prefill(absoluteName(request.fileName));
-        if (request.fileName.isEmpty()) {
-            dialog.setDirectory(workingFolder());
+        centreOnScreen(dialog);
+        // Without a working folder (the start folder is gone) a relative name means no folder,
+        // and Qt would show "/": the user's home is a folder they know they are picking in.
+        const QString folder = workingFolder();
+        if (request.fileName.isEmpty() ||
+            (folder.isEmpty() && !QDir::isAbsolutePath(request.fileName))) {
+            dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
         } else {
+            const QFileInfo prefill(absoluteName(request.fileName));
             dialog.setDirectory(prefill.absolutePath());
             dialog.selectFile(prefill.fileName());
         }

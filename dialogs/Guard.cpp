@@ -40,6 +40,9 @@ void showFailure(const QString& ordinaryText) noexcept
             showCurrentException();
         } catch (const EFileUnreachable&) {
             showCurrentException();
+        } catch (const EHelperFailed&) {
+            // A cancelled prompt or rights not granted must not read as a missing file.
+            showCurrentException();
         } catch (...) {
             showMessage(ordinaryText);
         }

@@ -14,8 +14,9 @@ void runGuarded(const std::function<void()>& handler) noexcept;
 void showCurrentException() noexcept;
 
 // For a command that shows one text for every ordinary failure: a link the program does not
-// follow and a file out of reach are no ordinary failure, and nothing else names them, so their
-// own message is shown in the default error box instead. Call only inside a catch block.
+// follow, a file out of reach and a failure of the administrator's helper are no ordinary
+// failure, and nothing else names them, so their own message is shown in the default error box
+// instead. Call only inside a catch block.
 void showFailure(const QString& ordinaryText) noexcept;
 
 // Wraps a handler for QObject::connect; the signal's arguments are ignored.

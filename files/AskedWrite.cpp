@@ -1,6 +1,7 @@
 #include "AskedWrite.h"
 
 #include "Exceptions.h"
+#include "HelperAccess.h"
 
 #include <QScopeGuard>
 
@@ -54,10 +55,19 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
         if (const WriteOutcome applied = steps.apply(); applied != WriteOutcome::Written)
             return applied;
     }
-    asker.writing();
-    const auto over = qScopeGuard([&asker] { asker.written(); });
-    try {
+    const auto write = [&] {
+        asker.writing();
+        const auto over = qScopeGuard([&asker] { asker.written(); });
         record.write(fileName, *steps.content(), status);
+    };
+    try {
+        try {
+            write();
+        } catch (const Exception& failure) {
+            if (!deniedForLackOfRights(failure) || !asker.useAdministratorRights(fileName))
+                throw;
+            write();
+        }
     } catch (const EFileChanged&) {
         return WriteOutcome::ChangedMeanwhile;
     }

@@ -33,6 +33,13 @@ public:
     // (which comes on failure too, before the failure is shown).
     virtual void writing() {}
     virtual void written() {}
+    // The program's own write was denied for lack of rights: whether to write through the
+    // administrator's helper instead (which the answer arranges), after the user's yes.
+    virtual bool useAdministratorRights(const QString& fileName)
+    {
+        (void)fileName;
+        return false;
+    }
 
 protected:
     ~FileAsker() = default;
@@ -60,8 +67,10 @@ struct WriteSteps
 };
 
 // The one way a command writes a file it works on: check the record, ask about a change made
-// outside, reload where the command merges, ask about bytes a NUL cut off, apply, write. Read and
-// write failures propagate as the file layer's exceptions.
+// outside, reload where the command merges, ask about bytes a NUL cut off, apply, write; where the
+// system denies that write, ask whether to write through the administrator's helper, and write
+// the same bytes, against the same look at the file, that way. Read and write failures propagate
+// as the file layer's exceptions.
 WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& asker,
                         const WriteSteps& steps);
 

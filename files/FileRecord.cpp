@@ -133,7 +133,8 @@ QByteArray FileRecord::load(const QString& fileName, const Status& seen)
 // On a remote file system the bytes decide, whatever the attributes say, so the look reads them
 // anyway: read whole once, they tell whether the file changed and are what a merge takes in.
 // Nothing where the file cannot be read so: the look that examines it says why.
-std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName) const
+std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName,
+                                                        const FileStamp& recorded) const
 {
     LoadedFile seen;
     try {
@@ -143,10 +144,10 @@ std::optional<FileRecord::Status> FileRecord::readWhole(const QString& fileName)
     }
     if (!seen.stamp.remote)
         return std::nullopt;
-    checkReachable(fileName, seen.stamp, m_stamp);
-    const bool sameFile = sameIdentity(seen.stamp, *m_stamp);
-    if (sameFile && seen.stamp.size == m_stamp->size && seen.stamp.digest == m_stamp->digest)
-        return Status{Change::None, *m_stamp, m_stamp->mayBeStale};
+    checkReachable(fileName, seen.stamp, recorded);
+    const bool sameFile = sameIdentity(seen.stamp, recorded);
+    if (sameFile && seen.stamp.size == recorded.size && seen.stamp.digest == recorded.digest)
+        return Status{Change::None, recorded, recorded.mayBeStale};
     Status changed{sameFile ? Change::Edited : Change::Replaced, seen.stamp, seen.stamp.mayBeStale};
     changed.bytes = std::make_shared<const QByteArray>(std::move(seen.bytes));
     return changed;
@@ -164,7 +165,7 @@ FileRecord::Status FileRecord::status(const QString& fileName, bool keepBytes) c
         return {Change::NotLoaded, {}};
     }
     if (keepBytes && m_stamp->remote && m_stamp->exists) {
-        if (std::optional<Status> seen = readWhole(fileName))
+        if (std::optional<Status> seen = readWhole(fileName, *m_stamp))
             return *seen;
     }
     if (m_access->same(fileName, *m_stamp))

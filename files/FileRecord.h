@@ -95,7 +95,7 @@ public:
     FileAccess& access() const { return *m_access; }
 
 private:
-    std::optional<Status> readWhole(const QString& fileName) const;
+    std::optional<Status> readWhole(const QString& fileName, const FileStamp& recorded) const;
     template <typename Read> auto loading(const QString& fileName, qint64 maxSize, Read read);
     bool covers(const QString& fileName) const;
 

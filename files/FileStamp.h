@@ -50,10 +50,10 @@ struct FileStamp
     bool operator==(const FileStamp&) const = default;
 };
 
-// The stamp of what the name means now, reading the file for its digest. Never throws: a name
-// that cannot be examined counts as no file and says why in `error` (or `refusedLink`), and a
-// file that cannot be read gets no digest.
-// Links are judged for the user given.
+// The stamp of what the name means now, reading the file for its digest. Throws only where
+// absoluteName() does: a name that cannot be examined counts as no file and says why in `error`
+// (or `refusedLink`), and a file that cannot be read gets no digest. Links are judged for the
+// user given.
 FileStamp stampOf(const QString& fileName, const FileUser& user = FileUser::ofProcess());
 
 // Whether the name still means the recorded file with the recorded bytes. The identity (device,

@@ -21,6 +21,8 @@
 
 namespace platform::detail {
 
+std::function<void()> linkJudged;
+
 void Descriptor::reset()
 {
     if (m_fd >= 0)
@@ -213,6 +215,8 @@ Place walkFrom(const QByteArray& absoluteName, uid_t user, int& links, bool judg
             checkLink(linkPath, target, st.st_uid, user, links);
             if (last && st.st_uid != 0 && st.st_uid != user)
                 required = Requirement{linkPath, target, st.st_uid};
+            if (linkJudged && st.st_uid != 0 && st.st_uid != user)
+                linkJudged();
             if (text.startsWith('/')) {
                 place.folder = openRoot();
                 place.folderPath.clear();

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -77,6 +78,11 @@ inline Place walk(const QByteArray& absoluteName)
 {
     return walk(absoluteName, ::geteuid());
 }
+
+// Called each time the walk has judged a link of another user by its target and goes on along
+// the link's text: the moment where that user may swap the entry behind it, which the walk's last
+// look at the entry's owner catches. Empty in the program; a test makes the swap here.
+extern std::function<void()> linkJudged;
 
 // The user's yes to one file of several hard links, kept while the program runs: the same file
 // (device, inode and birth time, 0 where the system keeps none) with the same owner is then read

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <new>
 #include <system_error>
 #include <unistd.h>
@@ -62,17 +63,28 @@ QByteArrayView Write::bytes()
 bool Write::writeTo(int fd)
 {
     m_streamedDigest.reset();
-    if (m_source.whole() || m_taken)
+    if (m_source.whole() || m_taken) {
+        startDigest();
         return writeAll(fd, bytes(), 0);
-    const AlignedBuffer buffer = alignedBuffer(size_t(StreamPieceBytes));
-    if (!buffer)
+    }
+    // Two buffers: while one piece is written, the one before it is digested on a thread, in
+    // order, and the next is read into its buffer once that is done.
+    const AlignedBuffer buffers[2] = {alignedBuffer(size_t(StreamPieceBytes)),
+                                      alignedBuffer(size_t(StreamPieceBytes))};
+    if (!buffers[0] || !buffers[1])
         throw EOutOfMemory();
     m_source.rewind();
     PieceDigest digest;
-    for (off_t at = 0;;) {
+    std::future<void> digesting;
+    const auto digested = [&digesting] {
+        if (digesting.valid())
+            digesting.get();
+    };
+    for (off_t at = 0, piece = 0;; ++piece) {
+        char* const into = buffers[piece % 2].get();
         qsizetype count = 0;
         try {
-            count = m_source.read(buffer.get(), StreamPieceBytes);
+            count = m_source.read(into, StreamPieceBytes);
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory();
         }
@@ -80,27 +92,37 @@ bool Write::writeTo(int fd)
             errno = EFBIG;
             return false;
         }
-        const QByteArrayView piece(buffer.get(), count);
-        if (!writeAll(fd, piece, at))
+        const QByteArrayView made(into, count);
+        if (!writeAll(fd, made, at))
             return false;
-        digest.add(piece);
+        digested();
+        try {
+            digesting = std::async(std::launch::async, [&digest, made] { digest.add(made); });
+        } catch (const std::system_error&) {
+            digest.add(made);
+        }
         at += count;
         if (count < StreamPieceBytes)
             break;
     }
+    digested();
     m_streamedDigest = digest.result();
     return true;
 }
 
+void Write::startDigest()
+{
+    if (m_digest.valid() || m_streamedDigest || bytes().size() < PieceBytes)
+        return;
+    try {
+        m_digest = std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
+    } catch (const std::system_error&) {
+    }
+}
+
 bool Write::sync(int fd)
 {
-    if (!m_streamedDigest && bytes().size() >= PieceBytes) {
-        try {
-            m_digest =
-                std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });
-        } catch (const std::system_error&) {
-        }
-    }
+    startDigest();
     return ::fsync(fd) == 0;
 }
 

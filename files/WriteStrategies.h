@@ -37,7 +37,10 @@ public:
     // Writes all the bytes from the start of the file: a source's in pieces as they are made,
     // where they are not in memory yet.
     bool writeTo(int fd);
-    // A large file's digest is made while the sync waits for the disk, where a thread can be had.
+    // A large file's digest is made on a thread, where one can be had, while the bytes are
+    // written and the sync waits for the disk: the digest of a large file takes about as long as
+    // its write.
+    void startDigest();
     bool sync(int fd);
     // The stamp of what the descriptor's file holds now: these bytes.
     FileStamp stamp(int fd);

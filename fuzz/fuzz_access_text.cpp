@@ -3,6 +3,7 @@
 #include "AccessSession.h"
 #include "AccessText.h"
 #include "FuzzCheck.h"
+#include "TextCodec.h"
 #include "TFlatMemo.h"
 
 #include <QApplication>
@@ -54,6 +55,14 @@ qsizetype breakCount(QByteArrayView bytes)
     return count;
 }
 
+void write(const QString& fileName, QByteArrayView bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes.data(), bytes.size()) != bytes.size())
+        std::abort();
+}
+
 // The memo lives in a widget, so the program needs an application, offscreen, for its run.
 struct Editor
 {
@@ -61,6 +70,24 @@ struct Editor
     {
         if (!folder.isValid())
             std::abort();
+    }
+
+    // The editor's open of these bytes; returns the memo's text.
+    QString open(QByteArrayView bytes)
+    {
+        write(file, bytes);
+        htaccess::AccessSession session;
+        platform::TFlatMemo::Builder builder;
+        platform::TFlatMemo::Paragraphs paragraphs(
+            [&builder](QString&& piece) { builder.insert(piece); });
+        session.load(file, [&paragraphs](QByteArrayView shown, qint64, qint64) {
+            paragraphs.appendAnsi(shown);
+        });
+        paragraphs.finish();
+        memo.takeText(builder.finish(memo.thread()));
+        // Read as Windows-1252, which every byte is, the memo saves in it.
+        memo.setEncoding(platform::text::Encoding::Windows1252);
+        return memo.Text();
     }
 
     // Before the application, which reads it.
@@ -80,35 +107,15 @@ Editor& editor()
     return instance;
 }
 
-void write(const QString& fileName, QByteArrayView bytes)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes.data(), bytes.size()) != bytes.size())
-        std::abort();
-}
-
-// The editor's open of these bytes; returns the memo's text.
 QString opened(QByteArrayView bytes)
 {
-    Editor& e = editor();
-    write(e.file, bytes);
-    htaccess::AccessSession session;
-    platform::TFlatMemo::Builder builder;
-    platform::TFlatMemo::Paragraphs paragraphs(
-        [&builder](QString&& piece) { builder.insert(piece); });
-    session.load(e.file, [&paragraphs](QByteArrayView shown, qint64, qint64) {
-        paragraphs.appendAnsi(shown);
-    });
-    paragraphs.finish();
-    e.memo.takeText(builder.finish(e.memo.thread()));
-    return e.memo.Text();
+    return editor().open(bytes);
 }
 
 // What the editor's save writes of the memo as it stands.
 QByteArray saved()
 {
-    platform::TFlatMemo::AnsiReader reader(editor().memo);
+    platform::TFlatMemo::ByteReader reader(editor().memo);
     QByteArray bytes;
     char piece[4096];
     for (qsizetype count = sizeof piece; count == qsizetype(sizeof piece);) {
@@ -119,6 +126,14 @@ QByteArray saved()
 }
 
 } // namespace
+
+// The font library's: the memo's layout has Qt's font database look fonts up, and fontconfig
+// keeps some of what it allocates then without a pointer to it. libFuzzer checks for leaks after
+// each input, so an input that makes the layout look once more shows them as its own.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -147,5 +162,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(opened(save) == memo, "loading what was saved gives the same text");
     FUZZ_CHECK(saved() == save, "a second save is the same");
+
+    // Read as UTF-8 in two pieces, split anywhere, a sequence among: taken only where the bytes
+    // are UTF-8 the memo keeps, and then saved as UTF-8 with every byte but the breaks as it was.
+    {
+        Editor& e = editor();
+        const QByteArrayView shown = htaccess::memoPartOfFile(input);
+        const qsizetype split = shown.isEmpty() ? 0 : qsizetype(data[0]) % (shown.size() + 1);
+        platform::TFlatMemo::Builder builder;
+        platform::TFlatMemo::Paragraphs paragraphs(
+            [&builder](QString&& piece) { builder.insert(piece); });
+        paragraphs.appendUtf8(shown.first(split));
+        paragraphs.appendUtf8(shown.sliced(split));
+        paragraphs.finish();
+        const bool whole = paragraphs.utf8Whole();
+        const bool utf8 = platform::text::isUtf8(shown);
+        FUZZ_CHECK(whole == (utf8 && platform::memoKeepsUtf8(platform::text::toUnicode(shown))),
+                   "UTF-8 is taken exactly where the bytes are UTF-8 the memo keeps");
+        if (whole) {
+            e.memo.takeText(builder.finish(e.memo.thread()));
+            e.memo.setEncoding(platform::text::Encoding::Utf8);
+            const QByteArray utf8Save = saved();
+            FUZZ_CHECK(withoutBreaks(utf8Save) == withoutBreaks(beforeNul),
+                       "a UTF-8 file's bytes other than its breaks are saved as they were");
+            FUZZ_CHECK(breakCount(utf8Save) == breakCount(beforeNul),
+                       "each break of a UTF-8 file stays one");
+        }
+    }
     return 0;
 }

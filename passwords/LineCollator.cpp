@@ -2,6 +2,7 @@
 
 #include "AnsiCodec.h"
 #include "Exceptions.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 
@@ -130,34 +131,64 @@ void LineCollator::rankBytes()
     }
 }
 
-const char16_t* LineCollator::decode(QByteArrayView line, std::u16string& buffer) const
+int32_t LineCollator::decode(QByteArrayView line, std::u16string& buffer) const
 {
-    buffer.resize(std::size_t(line.size()));
-    for (qsizetype i = 0; i < line.size(); ++i)
-        buffer[std::size_t(i)] = platform::ansi::toUnicode(line[i]);
-    return buffer.data();
+    // ICU takes int32_t lengths; -1 would mean "NUL-terminated", which lines never are.
+    line = line.first(std::min<qsizetype>(line.size(), INT32_MAX));
+    if (platform::text::isUtf8(line)) {
+        const QString text = platform::text::decode(line, platform::text::Encoding::Utf8);
+        buffer.assign(reinterpret_cast<const char16_t*>(text.constData()),
+                      std::size_t(text.size()));
+    } else {
+        buffer.resize(std::size_t(line.size()));
+        for (qsizetype i = 0; i < line.size(); ++i)
+            buffer[std::size_t(i)] = platform::ansi::toUnicode(line[i]);
+    }
+    return int32_t(buffer.size());
 }
+
+namespace {
+
+// Whether a line that holds a byte beyond ASCII (high set) is UTF-8, and so no line of ranks.
+bool utf8BeyondAscii(uint8_t high, QByteArrayView line)
+{
+    return (high & 0x80) != 0 && platform::text::isUtf8(line);
+}
+
+} // namespace
 
 bool LineCollator::isRanked(QByteArrayView line) const
 {
     // No early exit: one pass without branches is faster on the lines that pass.
     uint8_t all = 1;
-    for (char c : line)
+    uint8_t high = 0;
+    for (char c : line) {
         all &= uint8_t(rank(c) != 0);
-    return all != 0;
+        high |= uint8_t(c);
+    }
+    return all != 0 && !utf8BeyondAscii(high, line);
 }
 
 std::optional<uint64_t> LineCollator::rankPrefix(QByteArrayView line) const
 {
     uint64_t prefix = 0;
     uint8_t all = 1;
+    uint8_t high = 0;
     const qsizetype n = std::min<qsizetype>(line.size(), 8);
     for (qsizetype i = 0; i < n; ++i) {
         const uint8_t r = rank(line[i]);
         all &= uint8_t(r != 0);
+        high |= uint8_t(line[i]);
         prefix |= uint64_t(r) << (56 - 8 * i);
     }
-    if (all == 0 || !isRanked(line.sliced(n)))
+    if (all == 0)
+        return std::nullopt;
+    // The rest by ranks alone; the whole line decides whether it is UTF-8.
+    for (char c : line.sliced(n)) {
+        all &= uint8_t(rank(c) != 0);
+        high |= uint8_t(c);
+    }
+    if (all == 0 || utf8BeyondAscii(high, line))
         return std::nullopt;
     return prefix;
 }
@@ -182,18 +213,16 @@ int LineCollator::compare(QByteArrayView a, QByteArrayView b) const
 
 int LineCollator::compareByIcu(QByteArrayView a, QByteArrayView b) const
 {
-    const char16_t* left = decode(a, m_left);
-    const char16_t* right = decode(b, m_right);
-    // ICU takes int32_t lengths; -1 would mean "NUL-terminated", which lines never are.
-    const auto length = [](qsizetype n) { return int32_t(std::min<qsizetype>(n, INT32_MAX)); };
-    return ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(left), length(a.size()),
-                        reinterpret_cast<const UChar*>(right), length(b.size()));
+    const int32_t leftLength = decode(a, m_left);
+    const int32_t rightLength = decode(b, m_right);
+    return ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(m_left.data()), leftLength,
+                        reinterpret_cast<const UChar*>(m_right.data()), rightLength);
 }
 
 void LineCollator::appendSortKey(QByteArrayView line, std::string& keys) const
 {
-    const auto* text = reinterpret_cast<const UChar*>(decode(line, m_left));
-    const auto length = int32_t(std::min<qsizetype>(line.size(), INT32_MAX));
+    const int32_t length = decode(line, m_left);
+    const auto* text = reinterpret_cast<const UChar*>(m_left.data());
     const std::size_t start = keys.size();
     int32_t room = int32_t(std::clamp<qint64>(qint64(length) * 3, 64, INT32_MAX));
     for (;;) {

@@ -12,14 +12,16 @@ struct UCollator;
 namespace passwords {
 
 // Orders password lines as a person expects: German rules, letter case ignored (accents are
-// not). Lines are Windows-1252 bytes. Backed by ICU, which Qt's own collation uses as well; ICU
-// is called directly because large loads need its raw sort keys.
+// not). A line is the text its bytes are (platform::text: UTF-8, or else Windows-1252). Backed by
+// ICU, which Qt's own collation uses as well; ICU is called directly because large loads need its
+// raw sort keys.
 //
 // Most lines need no ICU call: a byte whose character the collator maps to one collation element
 // of its own (a primary weight and the secondary weight all of them share, no contraction, no
 // context) gets a rank, its primary weight's place among theirs, read from the collator when it
 // is made. Lines of ranked bytes alone ("ranked lines") then compare as their rank sequences do;
-// any other line goes to ICU.
+// any other line goes to ICU. Ranks are those of Windows-1252 bytes, so a UTF-8 line beyond ASCII
+// is no ranked line.
 class LineCollator
 {
 public:
@@ -44,7 +46,8 @@ public:
     int compareRanked(QByteArrayView a, QByteArrayView b) const;
 
 private:
-    const char16_t* decode(QByteArrayView line, std::u16string& buffer) const;
+    // The line's text in buffer; returns its length.
+    int32_t decode(QByteArrayView line, std::u16string& buffer) const;
     int compareByIcu(QByteArrayView a, QByteArrayView b) const;
     void rankBytes();
 

@@ -26,6 +26,12 @@ int PasswordEdit::applyTo(PasswordList& list, int hint) const
                 list.removeAt(i);
         }
     }
+    if (replacedWindows1252User) {
+        for (int i = list.count() - 1; i >= 0; --i) {
+            if (list.isWindows1252UsersLine(i, *replacedWindows1252User))
+                list.removeAt(i);
+        }
+    }
     if (addedLine)
         list.add(*addedLine);
     return removed;

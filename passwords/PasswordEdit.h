@@ -16,6 +16,8 @@ struct PasswordEdit
 {
     std::optional<QByteArray> removedLine = {};  // exactly this line, once
     std::optional<QByteArray> replacedUser = {}; // every line of this user name
+    // Every Windows-1252 line of the user whose name has these bytes there.
+    std::optional<QByteArray> replacedWindows1252User = {};
     std::optional<QByteArray> addedLine = {};
 
     // Applies the edit; a removed line is looked for at `hint` first. Returns the index the

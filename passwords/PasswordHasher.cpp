@@ -16,6 +16,8 @@ namespace {
 // The method of one hash, where the panel offers one for it.
 std::optional<HashMethod> methodOf(QByteArrayView hash)
 {
+    if (hashFormat(hash) == HashFormat::Des)
+        return HashMethod::Des;
     if (hash.startsWith("$6$"))
         return HashMethod::Sha512;
     if (hashFormat(hash) != HashFormat::Bcrypt)
@@ -87,17 +89,17 @@ HashMethod methodOfEntries(const PasswordList& list)
             continue;
         const std::optional<HashMethod> method = methodOf(hash);
         if (!method)
-            return HashMethod::Des;
+            return HashMethod::Bcrypt;
         if (!common) {
             common = method;
         } else if (*common != *method) {
+            // Mixed methods, or bcrypt at several costs: whoever reads the file reads bcrypt.
             if (!isBcrypt(*common) || !isBcrypt(*method))
-                return HashMethod::Des;
-            // bcrypt throughout, at several costs.
+                return HashMethod::Bcrypt;
             common = HashMethod::Bcrypt;
         }
     }
-    return common.value_or(HashMethod::Des);
+    return common.value_or(HashMethod::Bcrypt);
 }
 
 } // namespace passwords

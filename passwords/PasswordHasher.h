@@ -13,7 +13,7 @@ namespace passwords {
 
 class PasswordList;
 
-// In the order the add-user panel offers them. DES is what the program always wrote.
+// In the order the add-user panel offers them. bcrypt at cost 5 is what a new file gets.
 enum class HashMethod { Des, Bcrypt, Bcrypt10, Bcrypt12, Sha512 };
 inline constexpr int HashMethodCount = int(HashMethod::Sha512) + 1;
 
@@ -71,8 +71,10 @@ private:
     std::array<std::unique_ptr<PasswordHasher>, HashMethodCount> m_methods;
 };
 
-// The method a loaded file asks for: bcrypt when every entry with a hash is bcrypt (at the cost
-// they all share, where the panel offers it), SHA-512 when every one is SHA-512, else DES.
+// The method a loaded file asks for: DES when every entry with a hash is DES (its server reads
+// DES, and the file stays of one kind), bcrypt at the cost they all share when every one is
+// bcrypt, SHA-512 when every one is SHA-512; otherwise, and for a file without hashes, bcrypt at
+// cost 5, which every current server reads and which counts 72 bytes of a password, not 8.
 HashMethod methodOfEntries(const PasswordList& list);
 
 } // namespace passwords

@@ -1,9 +1,10 @@
 #include "PasswordList.h"
 
-#include "AnsiCodec.h"
 #include "LineList.h"
 #include "StillWorking.h"
+#include "TextCodec.h"
 
+#include <QCoreApplication>
 #include <QSize>
 
 #include <algorithm>
@@ -162,6 +163,28 @@ bool PasswordList::holdsUser(QByteArrayView name) const
     return false;
 }
 
+bool PasswordList::isWindows1252UsersLine(int index, QByteArrayView name) const
+{
+    return isUsersLine(index, name) && isWindows1252Only(index);
+}
+
+bool PasswordList::holdsWindows1252User(QByteArrayView name) const
+{
+    // Only a name beyond ASCII can be another name's Windows-1252 bytes.
+    if (std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    for (int i = 0; i < count(); ++i) {
+        if (isWindows1252UsersLine(i, name))
+            return true;
+    }
+    return false;
+}
+
+bool PasswordList::isWindows1252Only(int index) const
+{
+    return platform::text::isWindows1252Only(view(m_lines[std::size_t(index)]));
+}
+
 QModelIndex PasswordList::index(int row, int column, const QModelIndex& parent) const
 {
     if (parent.isValid() || column != 0 || row < 0 || row >= count())
@@ -178,13 +201,32 @@ QVariant PasswordList::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
+    const QByteArrayView line = view(m_lines[std::size_t(index.row())]);
+    const auto shown = [&] {
+        // The whole line decides: its first bytes alone may cut a UTF-8 sequence.
+        return platform::text::decode(line.first(std::min(DisplayedLength, line.size())),
+                                      platform::text::encodingOf(line));
+    };
+    const auto noBrowser = [] {
+        return QCoreApplication::translate(
+            "passwords", "Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.");
+    };
     switch (role) {
     case Qt::DisplayRole:
-        return platform::ansi::toUnicode(
-            view(m_lines[std::size_t(index.row())])
-                .first(std::min(DisplayedLength, m_lines[std::size_t(index.row())].size())));
+        return shown();
     case Qt::SizeHintRole:
         return QSize(0, ItemHeight);
+    case Windows1252OnlyRole:
+        return platform::text::isWindows1252Only(line);
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        if (platform::text::isWindows1252Only(line))
+            return noBrowser();
+        return {};
+    case Qt::AccessibleTextRole:
+        if (platform::text::isWindows1252Only(line))
+            return shown() + QStringLiteral(" – ") + noBrowser();
+        return {};
     default:
         return {};
     }

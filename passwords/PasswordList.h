@@ -49,6 +49,16 @@ public:
     // Whether any line does. Every add asks this once, just after the reload of the file, so a
     // scan of the bytes in place beats an index that each reload would have to build anew.
     bool holdsUser(QByteArrayView name) const;
+    // Whether line `index` is a Windows-1252 line (bytes beyond ASCII that are not UTF-8) of the
+    // user whose name has these bytes in Windows-1252; and whether any line is.
+    bool isWindows1252UsersLine(int index, QByteArrayView name) const;
+    bool holdsWindows1252User(QByteArrayView name) const;
+    // Whether no browser can log in with line `index`: it holds bytes beyond ASCII that are not
+    // UTF-8, which no browser sends.
+    bool isWindows1252Only(int index) const;
+
+    // A line no browser can use says so to a screen reader too, beside its text.
+    static constexpr int Windows1252OnlyRole = Qt::UserRole + 1;
 
     // Without the base's two virtual calls: a list view asks for an index of every row when it
     // lays out.

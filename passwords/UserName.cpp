@@ -11,15 +11,19 @@ std::optional<QString> userNameTypingProblem(QByteArrayView name)
         return QCoreApplication::translate("passwords",
                                            "Ein Benutzername darf keinen Doppelpunkt enthalten.");
     // A NUL ends the line for the program's own load; tabs and the rest are read differently.
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
+    // The controls U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool highControl =
+            byte == 0xC2 && i + 1 < name.size() && static_cast<unsigned char>(name[i + 1]) < 0xA0;
+        if (byte < 0x20 || byte == 0x7f || highControl)
             return QCoreApplication::translate(
                 "passwords", "Ein Benutzername darf keine Steuerzeichen enthalten.");
     }
     if (name.size() > MaxUserNameLength) {
-        return QCoreApplication::translate("passwords",
-                                           "Ein Benutzername darf höchstens %1 Zeichen lang sein.")
+        return QCoreApplication::translate(
+                   "passwords",
+                   "Ein Benutzername darf höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.")
             .arg(MaxUserNameLength);
     }
     return std::nullopt;
@@ -48,7 +52,7 @@ std::optional<QString> entryProblem(QByteArrayView name, QByteArrayView hash)
     if (name.size() <= longest)
         return std::nullopt;
     return QCoreApplication::translate(
-               "passwords", "Mit diesem Passwort darf der Benutzername höchstens %1 Zeichen lang "
+               "passwords", "Mit diesem Passwort darf der Benutzername höchstens %1 Bytes lang "
                             "sein, denn längere Zeilen liest htpasswd nicht.")
         .arg(longest);
 }

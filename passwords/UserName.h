@@ -11,7 +11,7 @@
 // compares them byte for byte, but they part ways on blanks, control characters and long lines.
 namespace passwords {
 
-// htpasswd refuses a longer name.
+// Lengths are in bytes, of the UTF-8 a new entry is written in. htpasswd refuses a longer name.
 constexpr qsizetype MaxUserNameLength = 255;
 // htpasswd reads a line into 256 bytes; a longer entry makes it refuse the whole file.
 constexpr qsizetype MaxEntryLength = 255;

@@ -11,7 +11,7 @@ package_packages="$run_packages dpkg-dev file"
 # out and finds otherwise.
 test_packages="$package_packages libgtest-dev libbenchmark-dev
   apache2 apache2-utils desktop-file-utils appstream lintian clang-format-19 clang-tidy-19
-  libfuse3-dev fuse3 sshfs openssh-server weston qt6-wayland"
+  libfuse3-dev fuse3 sshfs openssh-server weston qt6-wayland pkexec polkitd dbus-daemon dbus-bin"
 # CI also builds and tests in a Debian 13 chroot of its own.
 ci_packages="$test_packages debootstrap"
 

@@ -47,6 +47,38 @@ EInOutError::EInOutError(int errorCode)
     : Exception(inOutErrorText(errorCode)), m_errorCode(errorCode)
 {}
 
+namespace {
+
+QString helperFailureText(EHelperFailed::Reason reason, const QString& fileName,
+                          const QString& detail)
+{
+    switch (reason) {
+    case EHelperFailed::Reason::Cancelled:
+        return QCoreApplication::translate("platform",
+                                           "Die Anmeldung als Administrator wurde abgebrochen. "
+                                           "Datei %1 bleibt unverändert")
+            .arg(fileName);
+    case EHelperFailed::Reason::NotGranted:
+        return QCoreApplication::translate(
+                   "platform",
+                   "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog "
+                   "(polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. "
+                   "Datei %1 bleibt unverändert")
+            .arg(fileName);
+    case EHelperFailed::Reason::Refused:
+        break;
+    }
+    return QCoreApplication::translate("platform", "Datei %1 blieb auch mit Administratorrechten "
+                                                   "unverändert: %2")
+        .arg(fileName, detail);
+}
+
+} // namespace
+
+EHelperFailed::EHelperFailed(Reason reason, const QString& fileName, const QString& detail)
+    : Exception(helperFailureText(reason, fileName, detail)), m_reason(reason)
+{}
+
 EFileChanged::EFileChanged(const QString& fileName)
     : Exception(QCoreApplication::translate(
                     "platform", "Datei %1 wurde inzwischen von einem anderen Programm geändert")
@@ -108,11 +140,12 @@ EFileUnreachable EFileUnreachable::startFolderGone(const QString& fileName)
 }
 
 ENoCopyPossible::ENoCopyPossible(const QString& fileName)
-    : Exception(QCoreApplication::translate(
-                    "platform",
-                    "Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des "
-                    "Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen")
-                    .arg(fileName))
+    : Exception(
+          QCoreApplication::translate(
+              "platform",
+              "Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts "
+              "lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen")
+              .arg(fileName))
 {}
 
 QString systemReason(int errorCode)

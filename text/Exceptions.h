@@ -148,6 +148,21 @@ public:
     explicit ENoCopyPossible(const QString& fileName);
 };
 
+// The administrator's helper read or wrote nothing: the password prompt was cancelled, the rights
+// were not granted (no prompt could be shown, the policy says no, pkexec is missing), or the
+// helper refused or failed, for the reason it gave.
+class EHelperFailed : public Exception
+{
+public:
+    enum class Reason { Cancelled, NotGranted, Refused };
+    EHelperFailed(Reason reason, const QString& fileName, const QString& detail = {});
+
+    Reason reason() const noexcept { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 // The system's reason for an errno value in German, for messages that name it.
 QString systemReason(int errorCode);
 

@@ -104,10 +104,6 @@
         <translation>Password:</translation>
     </message>
     <message>
-        <source>Nur die ersten 8 Zeichen zählen.</source>
-        <translation>Only the first 8 characters count.</translation>
-    </message>
-    <message>
         <source>Übernehmen</source>
         <translation>Add</translation>
     </message>
@@ -132,28 +128,8 @@
         <translation>&amp;Method:</translation>
     </message>
     <message>
-        <source>DES (Standard)</source>
-        <translation>DES (default)</translation>
-    </message>
-    <message>
-        <source>bcrypt</source>
-        <translation>bcrypt</translation>
-    </message>
-    <message>
         <source>SHA-512</source>
         <translation>SHA-512</translation>
-    </message>
-    <message>
-        <source>Nur die ersten 72 Zeichen zählen.</source>
-        <translation>Only the first 72 characters count.</translation>
-    </message>
-    <message>
-        <source>Zeichen außerhalb von ASCII (Umlaute, ß, € …) stehen in der Datei in Windows-1252. Browser senden sie verschieden, daher kann die Anmeldung scheitern.</source>
-        <translation>Characters outside ASCII (such as ä, ß or €) are stored as Windows-1252. Browsers send them in different ways, so logging in may fail.</translation>
-    </message>
-    <message>
-        <source>Umlaute: Anmeldung je nach Browser unsicher.</source>
-        <translation>Non-ASCII characters: login may fail in some browsers.</translation>
     </message>
     <message>
         <source>Passwortdatei öffnen</source>
@@ -170,6 +146,22 @@
     <message>
         <source>.htaccess speichern</source>
         <translation>Save .htaccess</translation>
+    </message>
+    <message>
+        <source>Nur die ersten 8 Bytes zählen (ä = 2 Bytes).</source>
+        <translation>Only the first 8 bytes count (ä = 2 bytes).</translation>
+    </message>
+    <message>
+        <source>DES</source>
+        <translation>DES</translation>
+    </message>
+    <message>
+        <source>bcrypt (Standard)</source>
+        <translation>bcrypt (default)</translation>
+    </message>
+    <message>
+        <source>Nur die ersten 72 Bytes zählen (ä = 2 Bytes).</source>
+        <translation>Only the first 72 bytes count (ä = 2 bytes).</translation>
     </message>
     <message>
         <source>bcrypt (Faktor 10)</source>
@@ -346,10 +338,6 @@ Do you want to save the file anyway?</translation>
         <translation>Password for &quot;%1&quot;:</translation>
     </message>
     <message>
-        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Zeichen lang sein.</source>
-        <translation>With this method, a password can be at most %1 characters long.</translation>
-    </message>
-    <message>
         <source>Ein Passwort darf kein NUL-Zeichen enthalten.</source>
         <translation>A password cannot contain a NUL character.</translation>
     </message>
@@ -407,16 +395,50 @@ Nothing was saved.</translation>
         <source>Die Datei %1 liegt in einem eingehängten Ordner, der sich nur über seinen Zwischenspeicher lesen lässt. Änderungen anderer Programme an ihr sind hier womöglich erst später zu sehen, und ein Speichern kann sie dann überschreiben.</source>
         <translation>The file %1 is in a mounted folder that can only be read through its cache. Changes that other programs make to it may show up here late, and saving may then overwrite them.</translation>
     </message>
+    <message>
+        <source>Sie dürfen die Datei %1 nicht lesen.
+Möchten Sie sie mit Administratorrechten öffnen? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You do not have permission to read the file %1.
+Do you want to open it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
+    <message>
+        <source>Sie dürfen die Datei %1 nicht schreiben.
+Möchten Sie sie mit Administratorrechten speichern? Dafür wird das Administratorpasswort abgefragt.</source>
+        <translation>You do not have permission to write to the file %1.
+Do you want to save it with administrator rights? You will be asked for the administrator password.</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gewöhnliche Datei</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 Es wurde nichts gespeichert.</source>
+        <translation>%1 Nothing was saved.</translation>
+    </message>
+    <message>
+        <source>In %1 wurde nichts gespeichert: %2</source>
+        <translation>Nothing was saved to %1: %2</translation>
+    </message>
+    <message>
+        <source>Den Benutzer &quot;%1&quot; gibt es schon, aber in Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.
+Möchten Sie ihn durch einen Eintrag in UTF-8 mit dem neuen Passwort ersetzen?</source>
+        <translation>The user &quot;%1&quot; already exists, but in Windows-1252, so no browser can log in with this entry.
+Do you want to replace it with a UTF-8 entry with the new password?</translation>
+    </message>
+    <message>
+        <source>Das Passwort für &quot;%1&quot; stimmt, aber nur in Windows-1252: Der Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen Browser.</source>
+        <translation>The password for &quot;%1&quot; is correct, but only in Windows-1252: the entry works only for programs that send Windows-1252, not for browsers.</translation>
+    </message>
+    <message>
+        <source>Mit diesem Verfahren darf ein Passwort höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
+        <translation>With this method, a password can be at most %1 bytes long; an umlaut takes two.</translation>
+    </message>
 </context>
 <context>
     <name>new_project_texts</name>
     <message>
         <source>Bitte geben Sie einen Namen für den geschützten Bereich ein.</source>
         <translation>Please enter a name for the protected area.</translation>
-    </message>
-    <message>
-        <source>Datei &quot;%1&quot; existiert bereits ! Möchten Sie diese überschreiben ?</source>
-        <translation>The file &quot;%1&quot; already exists. Do you want to overwrite it?</translation>
     </message>
     <message>
         <source>Datei konnte nicht erstellt werden !</source>
@@ -438,6 +460,10 @@ Sie wurde nicht überschrieben.</source>
         <translation>Another program changed the file &quot;%1&quot; before it could be written.
 It was not overwritten.</translation>
     </message>
+    <message>
+        <source>Datei &quot;%1&quot; existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?</source>
+        <translation>The file &quot;%1&quot; already exists in the folder %2. Do you want to overwrite it?</translation>
+    </message>
 </context>
 <context>
     <name>passwords</name>
@@ -458,10 +484,6 @@ It was not overwritten.</translation>
         <translation>A user name cannot contain control characters.</translation>
     </message>
     <message>
-        <source>Ein Benutzername darf höchstens %1 Zeichen lang sein.</source>
-        <translation>A user name can be at most %1 characters long.</translation>
-    </message>
-    <message>
         <source>Bitte geben Sie einen Benutzernamen ein.</source>
         <translation>Please enter a user name.</translation>
     </message>
@@ -474,8 +496,16 @@ It was not overwritten.</translation>
         <translation>A user name cannot start with #: web servers read such a line as a comment.</translation>
     </message>
     <message>
-        <source>Mit diesem Passwort darf der Benutzername höchstens %1 Zeichen lang sein, denn längere Zeilen liest htpasswd nicht.</source>
-        <translation>With this password, the user name can be at most %1 characters long; htpasswd does not read longer lines.</translation>
+        <source>Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.</source>
+        <translation>Windows-1252: no browser can log in with this entry.</translation>
+    </message>
+    <message>
+        <source>Ein Benutzername darf höchstens %1 Bytes lang sein; ein Umlaut belegt zwei.</source>
+        <translation>A user name can be at most %1 bytes long; an umlaut takes two.</translation>
+    </message>
+    <message>
+        <source>Mit diesem Passwort darf der Benutzername höchstens %1 Bytes lang sein, denn längere Zeilen liest htpasswd nicht.</source>
+        <translation>With this password, the user name can be at most %1 bytes long; htpasswd does not read longer lines.</translation>
     </message>
 </context>
 <context>
@@ -543,10 +573,6 @@ It was not overwritten.</translation>
     <message>
         <source>Datei wird gespeichert …</source>
         <translation>Saving the file…</translation>
-    </message>
-    <message>
-        <source>Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.</source>
-        <translation>This character is not in Windows-1252, so it cannot be typed here.</translation>
     </message>
     <message>
         <source>Ein Zeilenumbruch kann hier nicht eingegeben werden.</source>
@@ -670,15 +696,41 @@ It was not overwritten.</translation>
     </message>
     <message>
         <source>Datei %1 wird weder gelesen noch geschrieben: Sie hat %2 harte Links und gehört %3, ihr Ordner aber %4</source>
-        <translation>File %1 is neither read nor written: it has %2 hard links and belongs to %3, but its folder belongs to %4</translation>
+        <translation>Not reading or writing the file %1: it has %2 hard links and is owned by %3, but its folder is owned by %4</translation>
     </message>
     <message>
         <source>Der Ordner, in dem das Programm gestartet wurde, besteht nicht mehr. Wählen Sie zuerst eine Datei in einem bestehenden Ordner</source>
-        <translation>The folder the program was started in no longer exists. First choose a file in a folder that exists</translation>
+        <translation>The folder the program was started in no longer exists. Choose a file in an existing folder first</translation>
     </message>
     <message>
-        <source>Datei %1 wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers lässt sich eine vollständige Kopie des neuen Inhalts anlegen</source>
-        <translation>File %1 was not written: a complete copy of the new content could be made neither beside it nor in the user&apos;s own folder</translation>
+        <source>Datei %1 wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich weder neben ihr noch in einem privaten Ordner des Benutzers anlegen</source>
+        <translation>The file %1 was not written because no complete copy of the new content could be created, neither beside it nor in a private folder</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 hat %2 harte Links und gehört %3, ihr Ordner aber %4. Unter diesem Namen kann %4 jede Datei von %3 abgelegt haben, auch eine, die nur %3 lesen darf.
+Möchten Sie diese Datei trotzdem lesen und schreiben?</source>
+        <translation>The file %1 has %2 hard links and is owned by %3, but its folder is owned by %4. Under this name, %4 could have placed any file of %3&apos;s, even one that only %3 may read.
+Do you want to read and write this file anyway?</translation>
+    </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert</source>
+        <translation>Authentication as administrator was cancelled. The file %1 was not changed</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt unverändert</source>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
+    </message>
+    <message>
+        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
+        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>
+        <translation>The file is stored in Windows-1252, which has no such character, so it cannot be typed here.</translation>
+    </message>
+    <message>
+        <source>Dieses Zeichen ist unvollständig und kann nicht eingegeben werden.</source>
+        <translation>This character is incomplete and cannot be typed.</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,13 @@
 #include "BusyState.h"
 
 #include "StillWorking.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -20,12 +23,33 @@ constexpr int RepaintEveryMs = 100;
 // How long a new dialog may take to come on the screen before the work goes on regardless.
 constexpr int ExposeWithinMs = 500;
 
+qint64 steadyClock()
+{
+    static const QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+BusyClock clockInUse = steadyClock;
+
 } // namespace
 
-BusyState::BusyState(Work work, int showAfterMs) : m_work(work), m_showAfterMs(showAfterMs)
+void setBusyClock(BusyClock clock)
+{
+    clockInUse = clock ? clock : steadyClock;
+}
+
+qint64 busyClock()
+{
+    return clockInUse();
+}
+
+BusyState::BusyState(Work work) : m_work(work), m_started(busyClock())
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_started.start();
     m_outerListener = setStillWorkingListener([this] { stillWorking(); });
 }
 
@@ -70,15 +94,16 @@ void BusyState::stillWorking()
         return;
     if (!m_dialog)
         show(0);
-    else if (m_painted.elapsed() >= RepaintEveryMs)
+    else if (busyClock() - m_painted >= RepaintEveryMs)
         repaint();
 }
 
 void BusyState::show(int maximum)
 {
     // No title-bar close either: closing is the same as cancelling.
-    m_dialog = std::make_unique<QProgressDialog>(
-        QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QWidget* owner = QApplication::activeWindow();
+    m_dialog = std::make_unique<QProgressDialog>(owner, Qt::Dialog | Qt::CustomizeWindowHint |
+                                                            Qt::WindowTitleHint);
     m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     m_dialog->setLabelText(label(m_work));
     m_dialog->setCancelButton(nullptr);
@@ -88,6 +113,9 @@ void BusyState::show(int maximum)
     m_dialog->setMinimumDuration(0);
     m_dialog->setRange(0, maximum);
     m_dialog->setValue(0);
+    // Centred on the screen as the boxes are, and within it.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    fitCentred(*m_dialog, screen->availableGeometry(), owner ? frameMargins(*owner) : QMargins());
     m_dialog->show();
     // Painted whole before the work goes on: one pass of the events would leave a frame without
     // its inside until the window manager has mapped the window.
@@ -103,7 +131,7 @@ void BusyState::repaint()
 {
     // Paints the dialog; the user's input waits for the work's end.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_painted.start();
+    m_painted = busyClock();
 }
 
 } // namespace platform

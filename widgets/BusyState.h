@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,18 +11,25 @@ class QProgressDialog;
 namespace platform {
 
 // For the length of a load or a save: the wait cursor, and once the work has run for ShowAfterMs
-// a progress dialog that says what it waits for. Whether the work lasts is told by the clock,
-// never guessed from a file's size: the dialog appears at the first sign of life (progress() or
-// stillWorking()) after that time. It has no
+// a progress dialog that says what it waits for. Whether the work lasts is told by the clock
+// (busyClock()), never guessed from a file's size: the dialog appears at the first sign of life
+// (progress() or stillWorking()) after that time. It has no
 // cancel button, since stopping half-way would leave half a list or half a text. The boxes of the
 // dialog seam come after the work.
+// The time the busy state goes by, in milliseconds from a start of the clock's own choosing:
+// the steady clock, unless a test sets a clock that it moves itself (null gives the steady one
+// back). Set it on the GUI thread, with no busy state alive.
+using BusyClock = qint64 (*)();
+void setBusyClock(BusyClock clock);
+qint64 busyClock();
+
 class BusyState
 {
 public:
     enum class Work { Loading, Saving, Hashing };
     static constexpr int ShowAfterMs = 1000;
 
-    explicit BusyState(Work work, int showAfterMs = ShowAfterMs);
+    explicit BusyState(Work work);
     ~BusyState();
     BusyState(const BusyState&) = delete;
     BusyState& operator=(const BusyState&) = delete;
@@ -38,14 +44,13 @@ public:
 
 private:
     void stillWorking();
-    bool due() const { return m_dialog || m_started.elapsed() >= m_showAfterMs; }
+    bool due() const { return m_dialog || busyClock() - m_started >= ShowAfterMs; }
     void show(int maximum);
     void repaint();
 
     Work m_work;
-    int m_showAfterMs;
-    QElapsedTimer m_started;
-    QElapsedTimer m_painted;
+    qint64 m_started;
+    qint64 m_painted = 0;
     std::unique_ptr<QProgressDialog> m_dialog;
     std::function<void()> m_outerListener;
 };

@@ -1,6 +1,6 @@
 #include "FieldValidator.h"
 
-#include "AnsiCodec.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -43,8 +43,8 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
         m_refusal = lineBreakText();
         return Invalid;
     }
-    if (!ansi::canEncode(input)) {
-        m_refusal = notInWindows1252Text();
+    if (!text::canEncode(input, text::Encoding::Utf8)) {
+        m_refusal = text::cannotHoldText(text::Encoding::Utf8);
         return Invalid;
     }
     if (m_rule) {
@@ -54,13 +54,6 @@ QValidator::State FieldValidator::validate(QString& input, int& pos) const
         }
     }
     return Acceptable;
-}
-
-QString notInWindows1252Text()
-{
-    return QCoreApplication::translate(
-        "platform", "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht "
-                    "eingegeben werden.");
 }
 
 QString lineBreakText()

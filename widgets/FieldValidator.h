@@ -10,12 +10,12 @@ class QWidget;
 
 namespace platform {
 
-// For a single-line field whose text becomes part of one line of an 8-bit file: refuses, as it
-// is typed or pasted, a character that Windows-1252 cannot hold (it would reach the file, or the
-// hash, as '?') and a line break (it would start a new line in the file), and whatever the
-// field's own rule refuses. A refused keystroke or paste leaves the field as it was and shows
-// its reason at the field. A paste that ends in one line break (LF, CR LF or a lone CR), as
-// copied from a terminal or another system's editor, is taken without it.
+// For a single-line field whose text becomes part of one line of a file, in UTF-8: refuses, as
+// it is typed or pasted, a character that has no UTF-8 bytes (a lone half of a surrogate pair), a
+// line break (it would start a new line in the file), and whatever the field's own rule refuses. A
+// refused keystroke or paste leaves the field as it was and shows its reason at the field. A paste
+// that ends in one line break (LF, CR LF or a lone CR), as copied from a terminal or another
+// system's editor, is taken without it.
 class FieldValidator : public QValidator
 {
     Q_OBJECT
@@ -40,8 +40,6 @@ private:
     mutable QString m_refusal;
 };
 
-// The reasons every 8-bit field gives.
-QString notInWindows1252Text();
 QString lineBreakText();
 
 } // namespace platform

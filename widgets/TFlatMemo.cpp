@@ -1,7 +1,6 @@
 #include "TFlatMemo.h"
 
 #include "AnsiCodec.h"
-#include "FieldValidator.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -123,27 +122,33 @@ QString TFlatMemo::Text() const
     return text;
 }
 
-TFlatMemo::AnsiReader::AnsiReader(const TFlatMemo& memo) : m_document(*memo.document())
+TFlatMemo::ByteReader::ByteReader(const TFlatMemo& memo)
+    : m_document(*memo.document()), m_encoding(memo.encoding())
 {
     rewind();
 }
 
-void TFlatMemo::AnsiReader::rewind()
+void TFlatMemo::ByteReader::rewind()
 {
     m_block = m_document.begin();
     m_text = m_block.text();
     m_at = 0;
-    m_lfDue = false;
+    m_dueAt = m_dueEnd = 0;
 }
 
-qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
+qsizetype TFlatMemo::ByteReader::read(char* const into, const qsizetype room)
 {
     char* out = into;
     char* const end = into + room;
+    const auto lineBreak = [&] {
+        *out++ = '\r';
+        m_due[0] = '\n';
+        m_dueAt = 0;
+        m_dueEnd = 1;
+    };
     while (out != end) {
-        if (m_lfDue) {
-            *out++ = '\n';
-            m_lfDue = false;
+        if (m_dueAt != m_dueEnd) {
+            *out++ = m_due[m_dueAt++];
             continue;
         }
         if (m_at == m_text.size()) {
@@ -153,14 +158,15 @@ qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
                 break;
             m_text = m_block.text();
             m_at = 0;
-            *out++ = '\r';
-            m_lfDue = true;
+            lineBreak();
             continue;
         }
         // Every character gives at least one byte.
         const QChar* c = m_text.constData() + m_at;
         const QChar* const stop = c + std::min<qsizetype>(m_text.size() - m_at, end - out);
-        while (c != stop && out != end) {
+        const QChar* const textEnd = m_text.constData() + m_text.size();
+        // A surrogate pair is taken whole and may step one past stop.
+        while (c < stop && out != end) {
             // Sixteen characters at a time where they fit; the ASCII ones up to the first other
             // character count, and that one goes on its own.
             if (stop - c >= 16 && end - out >= 16) {
@@ -174,11 +180,25 @@ qsizetype TFlatMemo::AnsiReader::read(char* const into, const qsizetype room)
             if (ch.unicode() < 0x80) {
                 *out++ = char(ch.unicode());
             } else if (ch == QChar::LineSeparator) {
-                *out++ = '\r';
-                m_lfDue = true;
+                lineBreak();
                 break;
-            } else {
+            } else if (m_encoding == text::Encoding::Windows1252) {
                 out = ansi::fromUnicode(QStringView(&ch, 1), out);
+            } else {
+                // A character's two to four bytes; what does not fit waits in m_due.
+                const qsizetype units =
+                    ch.isHighSurrogate() && c != textEnd && c->isLowSurrogate() ? 2 : 1;
+                const QByteArray utf8 = QStringView(c - 1, units).toUtf8();
+                c += units - 1;
+                const qsizetype fits = std::min<qsizetype>(utf8.size(), end - out);
+                std::memcpy(out, utf8.constData(), std::size_t(fits));
+                out += fits;
+                if (fits < utf8.size()) {
+                    m_dueEnd = int(utf8.size() - fits);
+                    std::memcpy(m_due, utf8.constData() + fits, std::size_t(m_dueEnd));
+                    m_dueAt = 0;
+                    break;
+                }
             }
         }
         m_at = c - m_text.constData();
@@ -306,6 +326,30 @@ void TFlatMemo::Paragraphs::appendAnsi(QByteArrayView piece)
     }
 }
 
+bool TFlatMemo::Paragraphs::appendUtf8(QByteArrayView piece)
+{
+    if (!m_utf8Kept)
+        return false;
+    QString text;
+    if (!m_utf8.take(piece, text) || !memoKeepsUtf8(text)) {
+        m_utf8Kept = false;
+        return false;
+    }
+    append(text);
+    return true;
+}
+
+bool memoKeepsUtf8(QStringView text)
+{
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xFDD0 ||
+            u == 0xFDD1)
+            return false;
+    }
+    return true;
+}
+
 // A CR, or an LF, read: an LF right after a CR ends no further line.
 void TFlatMemo::Paragraphs::lineBreak(bool lf)
 {
@@ -375,9 +419,9 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (!ansi::canEncode(event->text())) {
+    if (!text::canEncode(event->text(), m_encoding)) {
         event->accept();
-        emit inputRefused(this, notInWindows1252Text());
+        emit inputRefused(this, text::cannotHoldText(m_encoding));
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -385,9 +429,9 @@ void TFlatMemo::keyPressEvent(QKeyEvent* event)
 
 void TFlatMemo::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!ansi::canEncode(event->commitString())) {
+    if (!text::canEncode(event->commitString(), m_encoding)) {
         event->accept();
-        emit inputRefused(this, notInWindows1252Text());
+        emit inputRefused(this, text::cannotHoldText(m_encoding));
         return;
     }
     QPlainTextEdit::inputMethodEvent(event);
@@ -404,8 +448,8 @@ void TFlatMemo::insertFromMimeData(const QMimeData* source)
     // A paste, or a drop, with any such character is refused whole.
     if (!source->hasText())
         return;
-    if (!ansi::canEncode(source->text())) {
-        emit inputRefused(this, notInWindows1252Text());
+    if (!text::canEncode(source->text(), m_encoding)) {
+        emit inputRefused(this, text::cannotHoldText(m_encoding));
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);

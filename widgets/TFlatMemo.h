@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextCodec.h"
+
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -15,8 +17,9 @@ namespace platform {
 // A multi-line memo with a flat frame of its own: one line in ColorBorder and two pixels of
 // background inside it. The background is ColorFlat at rest and ColorFocused while the memo has
 // the focus or the mouse. Its text separates lines by CR LF, whatever Qt keeps inside. Its text
-// is 8-bit: a typed or pasted character that Windows-1252 cannot hold is refused, so that what
-// the memo shows is what a save writes.
+// is in the encoding of the file it shows (UTF-8 until a file says otherwise): a typed or pasted
+// character that the encoding cannot hold is refused, so that what the memo shows is what a save
+// writes.
 class TFlatMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -40,23 +43,31 @@ public:
     // as one line break, replaces the text and clears the modified mark.
     QString Text() const;
     void setText(const QString& text);
-    // The text as Text() gives it, in Windows-1252 bytes (all the memo holds), in consecutive
-    // pieces of any size, made as they are read, so that a save never holds them whole. The memo
-    // must not change while a reader reads it.
-    class AnsiReader
+    // The encoding the text is saved in, and the only characters it takes.
+    text::Encoding encoding() const { return m_encoding; }
+    void setEncoding(text::Encoding encoding) { m_encoding = encoding; }
+
+    // The text as Text() gives it, in the memo's encoding, in consecutive pieces of any size,
+    // made as they are read, so that a save never holds them whole. The memo must not change
+    // while a reader reads it.
+    class ByteReader
     {
     public:
-        explicit AnsiReader(const TFlatMemo& memo);
+        explicit ByteReader(const TFlatMemo& memo);
         // As many bytes as fit into room; fewer only at the end, and none after it.
         qsizetype read(char* into, qsizetype room);
         void rewind();
 
     private:
         const QTextDocument& m_document;
+        text::Encoding m_encoding;
         QTextBlock m_block;
         QString m_text; // m_block's
         qsizetype m_at = 0;
-        bool m_lfDue = false; // the LF of a CR LF that did not fit
+        // Bytes of a character that did not fit, the CR LF's LF among them.
+        char m_due[4] = {};
+        int m_dueAt = 0;
+        int m_dueEnd = 0;
     };
 
     // The memo's document text for a text that arrives in consecutive pieces, read as setText()
@@ -71,6 +82,11 @@ public:
         void append(QStringView piece);
         // The same for a piece of Windows-1252 bytes, converted on the way.
         void appendAnsi(QByteArrayView piece);
+        // The same for a piece of UTF-8 bytes; false, and nothing taken from then on, once the
+        // bytes so far are not UTF-8 the memo keeps as it is (memoKeepsUtf8()).
+        bool appendUtf8(QByteArrayView piece);
+        // Whether every piece appendUtf8() took was such UTF-8, with no sequence left cut.
+        bool utf8Whole() { return m_utf8.finish() && m_utf8Kept; }
         void finish();
 
     private:
@@ -78,6 +94,8 @@ public:
         void flush();
 
         std::function<void(QString&&)> m_hand;
+        text::Utf8Pieces m_utf8;
+        bool m_utf8Kept = true;
         QString m_pending;
         qsizetype m_used = 0;
         int m_linesInBlock = 0;
@@ -98,6 +116,7 @@ public:
 
         void append(QStringView piece) { m_paragraphs.append(piece); }
         void appendAnsi(QByteArrayView piece) { m_paragraphs.appendAnsi(piece); }
+        bool appendUtf8(QByteArrayView piece) { return m_paragraphs.appendUtf8(piece); }
         // A piece that Paragraphs made, wherever they ran.
         void insert(const QString& piece);
         // The text as built, handed over to the memo's thread.
@@ -117,7 +136,7 @@ public:
     void setModified(bool modified);
 
 signals:
-    // Typed, pasted or composed text was refused: a character Windows-1252 cannot hold.
+    // Typed, pasted or composed text was refused: a character the memo's encoding cannot hold.
     void inputRefused(QWidget* field, const QString& reason);
 
 protected:
@@ -139,6 +158,12 @@ private:
     QColor m_colorBorder = Qt::black;
     QColor m_colorFlat;
     bool m_hovered = false;
+    text::Encoding m_encoding = text::Encoding::Utf8;
 };
+
+// Whether the memo shows this text, decoded from UTF-8, as it is: the document turns a line or
+// paragraph separator into a line break and keeps U+FDD0 and U+FDD1 for its frames, so a file
+// that holds one would not be saved as it was.
+bool memoKeepsUtf8(QStringView text);
 
 } // namespace platform

@@ -100,6 +100,20 @@ QPoint keptWithin(const QRect& area, QPoint wanted, QSize frameSize)
             axis(wanted.y(), area.y(), area.height(), frameSize.height())};
 }
 
+QSize fittedClientSize(QSize wanted, const QRect& area, QMargins frame)
+{
+    return wanted.boundedTo(area.size().shrunkBy(frame));
+}
+
+void fitCentred(QWidget& window, const QRect& area, QMargins expectedFrame)
+{
+    window.adjustSize();
+    window.resize(fittedClientSize(window.size(), area, expectedFrame));
+    placeByFrame(window, expectedFrame, [area](QSize frame) {
+        return keptWithin(area, centredFrameOrigin(area, frame), frame);
+    });
+}
+
 void keepOnScreen(QWidget& window)
 {
     new OnScreen(window);

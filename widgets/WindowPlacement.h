@@ -20,6 +20,15 @@ QPoint centredFrameOrigin(const QRect& area, QSize frameSize);
 // starts at its left or top edge, so that the title bar stays within reach.
 QPoint keptWithin(const QRect& area, QPoint wanted, QSize frameSize);
 
+// The client size of a window that wants `wanted`, on a screen whose available area is `area`,
+// framed by the window manager's `frame`: as wanted where it fits, else as large as the area
+// leaves in each direction.
+QSize fittedClientSize(QSize wanted, const QRect& area, QMargins frame);
+
+// The top-level `window` at its own size, made smaller where that does not fit `area`, centred
+// there by its frame; `expectedFrame` as for placeByFrame.
+void fitCentred(QWidget& window, const QRect& area, QMargins expectedFrame);
+
 // From now on the top-level `window` moves in to its screen's available area whenever it is
 // shown or grows. Where the platform places windows itself (Wayland) the move does nothing.
 void keepOnScreen(QWidget& window);

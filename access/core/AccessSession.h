@@ -25,6 +25,8 @@ public:
     void loadFailed(const QString& fileName, const QString& why);
     // What is known of the file: why its load failed, among others.
     const platform::FileRecord& record() const { return m_record; }
+    // Whom the file's reads and writes go through (FileRecord::setAccess).
+    void setAccess(platform::FileAccess& access) { m_record.setAccess(access); }
 
     // Writes the bytes `text` gives, after the questions; a change outside is replaced on yes.
     platform::WriteOutcome save(const QString& fileName, platform::FileAsker& asker,

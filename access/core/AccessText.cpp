@@ -1,6 +1,6 @@
 #include "AccessText.h"
 
-#include "AnsiCodec.h"
+#include "TextCodec.h"
 
 #include <QCoreApplication>
 
@@ -62,12 +62,13 @@ namespace {
 
 QByteArray authNameLine(QStringView name)
 {
-    return "AuthName " + quoted(realmExpression(platform::ansi::fromUnicode(name)));
+    return "AuthName " + quoted(realmExpression(platform::text::toUtf8(name)));
 }
 
 QByteArray authUserFileLine(QStringView path)
 {
-    const QByteArray userFile = platform::ansi::fromUnicode(path) + ".htpasswd";
+    // The bytes a Linux server's file system names the folder with.
+    const QByteArray userFile = platform::text::toUtf8(path) + ".htpasswd";
     return "AuthUserFile " + (needsQuotes(userFile) ? quoted(userFile) : userFile);
 }
 

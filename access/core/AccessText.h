@@ -6,7 +6,8 @@
 #include <optional>
 
 // The access file as text: the editor's load and save rules and the file a new project writes.
-// Bytes on disk are Windows-1252 characters on screen and in the fields.
+// The editor shows a UTF-8 file as UTF-8 and any other as Windows-1252 (the memo reads it in
+// pieces); a new project's lines are UTF-8.
 // The access side's namespace is named after the file it serves: `access` is POSIX's ::access()
 // in <unistd.h>, which Qt's headers bring in.
 namespace htaccess {
@@ -16,8 +17,8 @@ namespace htaccess {
 constexpr qint64 MemoCapacity = qint64(64) * 1024 * 1024;
 
 // The part of a file that the memo shows, its bytes before the first NUL: a memo's loader reads
-// them by its break rules (TFlatMemo::Paragraphs::appendAnsi), every line break (CR LF, lone CR,
-// lone LF) becoming CR LF, so that LF CR gives two breaks.
+// them by its break rules (TFlatMemo::Paragraphs::appendUtf8, appendAnsi), every line break (CR
+// LF, lone CR, lone LF) becoming CR LF, so that LF CR gives two breaks.
 QByteArrayView memoPartOfFile(QByteArrayView bytes);
 
 // The four lines of a new project's ".htaccess", each ended by CR LF. A name or path that Apache

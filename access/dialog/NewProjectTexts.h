@@ -21,10 +21,12 @@ inline QString nameMissing()
     return Texts::tr("Bitte geben Sie einen Namen für den geschützten Bereich ein.");
 }
 
-inline QString overwriteQuestion(QLatin1StringView fileName)
+// Names the folder: the working folder is not always the one the user has in mind.
+inline QString overwriteQuestion(QLatin1StringView fileName, const QString& folder)
 {
-    return Texts::tr("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
-        .arg(fileName);
+    return Texts::tr("Datei \"%1\" existiert bereits im Ordner %2 ! Möchten Sie diese "
+                     "überschreiben ?")
+        .arg(fileName, folder);
 }
 
 // The name is a symbolic link: a yes writes the file it points to, wherever that is.

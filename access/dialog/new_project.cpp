@@ -1,14 +1,18 @@
 #include "new_project.h"
 
+#include "AccessibleRole.h"
 #include "AccessSession.h"
 #include "AccessText.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FileIO.h"
 #include "Guard.h"
+#include "LinkedFileQuestion.h"
 #include "NewProjectTexts.h"
 #include "PasswordSide.h"
 
+#include <QFileInfo>
+#include <QHideEvent>
 #include <QWindow>
 
 #include <initializer_list>
@@ -22,21 +26,28 @@ namespace {
 class ProjectQuestions final : public platform::FileAsker
 {
 public:
-    explicit ProjectQuestions(QLatin1StringView fileName) : m_fileName(fileName) {}
+    // madeHere: the file there is one the dialog wrote in this run, as it wrote it.
+    ProjectQuestions(QLatin1StringView fileName, bool madeHere)
+        : m_fileName(fileName), m_madeHere(madeHere)
+    {}
 
     bool ask(const platform::FileQuestion& question) override
     {
         const platform::FileStamp& now = question.status.now;
+        const QString folder = QFileInfo(platform::absoluteName(m_fileName)).absolutePath();
         const QString text =
             now.isSymlink ? new_project_texts::overwriteLinkQuestion(m_fileName, now.linkTarget)
-                          : new_project_texts::overwriteQuestion(m_fileName);
-        return platform::askConfirmation(text, question.defaultYes ? platform::ModalResult::Yes
-                                                                   : platform::ModalResult::No) ==
+                          : new_project_texts::overwriteQuestion(m_fileName, folder);
+        // Return must not empty a file of users or replace an access file someone else wrote.
+        const bool defaultYes = question.defaultYes && m_madeHere;
+        return platform::askConfirmation(text, defaultYes ? platform::ModalResult::Yes
+                                                          : platform::ModalResult::No) ==
                platform::ModalResult::Yes;
     }
 
 private:
     QLatin1StringView m_fileName;
+    bool m_madeHere;
 };
 
 } // namespace
@@ -44,6 +55,7 @@ private:
 Tnew_project_form::Tnew_project_form(htaccess::PasswordSide& passwordSide, QWidget* mainWindow)
     : m_passwordSide(passwordSide), m_mainWindow(mainWindow)
 {
+    platform::setAccessibleRole(*this, QAccessible::Dialog);
     setupUi(this);
     m_defaultPath = pfad->text();
     // A tool window with a caption and nothing else in it: its two buttons close it.
@@ -71,6 +83,15 @@ void Tnew_project_form::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+void Tnew_project_form::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the main window, not to whatever window the manager picks.
+    QWidget* main = m_mainWindow->window();
+    if (main->isVisible() && !event->spontaneous())
+        main->activateWindow();
+}
+
 QByteArray Tnew_project_form::accessFile() const
 {
     return htaccess::projectAccessFile(name->text(), pfad->text());
@@ -89,6 +110,8 @@ void Tnew_project_form::SpeedButton1Click()
         return;
     }
 
+    for (const QLatin1StringView fileName : {AccessFileName, PasswordFileName})
+        platform::askAboutLinkedFile(fileName);
     if (platform::fileExists(AccessFileName))
         NotExistFileHtaccess();
     else
@@ -122,21 +145,38 @@ void Tnew_project_form::create(QLatin1StringView fileName, const QByteArray& byt
 {
     // Not caught here: a failure ends the sequence. A file that another program puts there
     // meanwhile is not replaced: the name must still mean what it meant when it was found free.
-    ProjectQuestions questions(fileName);
-    if (htaccess::writeProjectFile(fileName, bytes, questions) ==
-        platform::WriteOutcome::ChangedMeanwhile)
+    ProjectQuestions questions(fileName, false);
+    const platform::WriteOutcome outcome = htaccess::writeProjectFile(fileName, bytes, questions);
+    if (outcome == platform::WriteOutcome::ChangedMeanwhile)
         throw platform::EFileChanged(fileName);
+    if (outcome == platform::WriteOutcome::Written)
+        remember(fileName);
+}
+
+bool Tnew_project_form::madeHere(QLatin1StringView fileName) const
+{
+    const auto made = m_made.find(platform::absoluteName(fileName));
+    return made != m_made.end() && platform::sameAsRecorded(made->first, made->second);
+}
+
+void Tnew_project_form::remember(QLatin1StringView fileName)
+{
+    const QString name = platform::absoluteName(fileName);
+    m_made[name] = platform::stampOf(name);
 }
 
 void Tnew_project_form::overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes)
 {
     if (!platform::fileExists(fileName))
         return;
-    ProjectQuestions questions(fileName);
+    ProjectQuestions questions(fileName, madeHere(fileName));
     try {
-        if (htaccess::writeProjectFile(fileName, bytes, questions) ==
-            platform::WriteOutcome::ChangedMeanwhile)
+        const platform::WriteOutcome outcome =
+            htaccess::writeProjectFile(fileName, bytes, questions);
+        if (outcome == platform::WriteOutcome::ChangedMeanwhile)
             platform::showMessage(new_project_texts::changedMeanwhile(fileName));
+        else if (outcome == platform::WriteOutcome::Written)
+            remember(fileName);
     } catch (...) {
         platform::showFailure(new_project_texts::overwriteFailed());
     }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "FileStamp.h"
 #include "ui_new_project.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <map>
 
 namespace htaccess {
 class PasswordSide;
@@ -39,6 +43,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QByteArray accessFile() const;
@@ -47,10 +52,15 @@ private:
     // The file, when it exists and the user says yes to the question, replaced by the bytes.
     void overwriteAfterYes(QLatin1StringView fileName, const QByteArray& bytes);
     void handOver();
+    // Whether the file the name means now is one this dialog wrote in this run, unchanged since:
+    // only then does the overwrite question default to yes.
+    bool madeHere(QLatin1StringView fileName) const;
+    void remember(QLatin1StringView fileName);
 
     htaccess::PasswordSide& m_passwordSide;
     QWidget* m_mainWindow;
-    QString m_defaultPath; // as designed: "Abbrechen" puts it back
+    QString m_defaultPath;                         // as designed: "Abbrechen" puts it back
+    std::map<QString, platform::FileStamp> m_made; // by absolute name
 };
 
 extern Tnew_project_form* new_project_form;

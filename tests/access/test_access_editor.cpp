@@ -79,9 +79,10 @@ LoadedAndSaved loadedAndSaved(const QString& fileName)
     });
     paragraphs.finish();
     memo.takeText(builder.finish(memo.thread()));
+    memo.setEncoding(platform::text::Encoding::Windows1252);
 
     LoadedAndSaved result{memo.Text(), {}};
-    platform::TFlatMemo::AnsiReader reader(memo);
+    platform::TFlatMemo::ByteReader reader(memo);
     QByteArray piece(qsizetype(64) * 1024, Qt::Uninitialized);
     for (qsizetype count = piece.size(); count == piece.size();) {
         count = reader.read(piece.data(), piece.size());
@@ -167,6 +168,92 @@ TEST_F(AccessEditor, LoadsEveryLineBreakAsCrLfAndSavesTheTextByteForByte)
         window().SpeedButton3Click();
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
         EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), cut ? 1 : 0);
+        EXPECT_EQ(dialogs.texts(Kind::Message), QStringList());
+    }
+}
+
+// A file that is UTF-8 (ASCII too) is UTF-8 text and saved so; any other is Windows-1252. A typed
+// character the file's encoding cannot hold is refused with the reason; where nothing was typed,
+// the save gives back the bytes as loaded, whichever way they were read.
+TEST_F(AccessEditor, ShowsAndSavesAFileInItsOwnEncoding)
+{
+    const QString noWindows1252 =
+        QStringLiteral("Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es "
+                       "dort nicht. Es kann hier nicht eingegeben werden.");
+    const struct
+    {
+        const char* row;
+        QByteArray file;
+        QString text;
+        QString typed;     // at the end, a key per character
+        QByteArray saved;  // what a save writes then
+        QStringList hints; // for the typed characters refused
+    } cases[] = {
+        {"UTF-8",
+         "AuthName \"Gr\xc3\xbc\xc3\x9f"
+         "e\"\r\n",
+         QStringLiteral("AuthName \"Grüße\"\r\n"),
+         QStringLiteral("# łódź €"),
+         "AuthName \"Gr\xc3\xbc\xc3\x9f"
+         "e\"\r\n# \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xe2\x82\xac",
+         {}},
+        {"ASCII",
+         "AuthType Basic\r\n",
+         "AuthType Basic\r\n",
+         QStringLiteral("# ł"),
+         "AuthType Basic\r\n# \xc5\x82",
+         {}},
+        {"Windows-1252",
+         "AuthName \"Gr\xfc\xdf"
+         "e\"\r\n",
+         QStringLiteral("AuthName \"Grüße\"\r\n"),
+         QStringLiteral("# ł€"),
+         "AuthName \"Gr\xfc\xdf"
+         "e\"\r\n# \x80",
+         {noWindows1252}},
+        {"UTF-8 lines and one in Windows-1252",
+         "a \xc3\xa4\r\nb \xe4\r\n",
+         QStringLiteral("a Ã¤\r\nb ä\r\n"),
+         QStringLiteral("ö"),
+         "a \xc3\xa4\r\nb \xe4\r\n\xf6",
+         {}},
+        // The memo would save a line separator as a line break: the file is read as
+        // Windows-1252, and its bytes stay.
+        {"UTF-8 with a line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         QStringLiteral("aâ€¨b"),
+         QStringLiteral("c"),
+         "a\xe2\x80\xa8"
+         "bc",
+         {}},
+        {"UTF-8 cut at the end",
+         "a\xc3",
+         QStringLiteral("aÃ"),
+         QStringLiteral("c"),
+         "a\xc3"
+         "c",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        writeBytes(folder->file(".htaccess"), c.file);
+        open(folder->file(".htaccess"));
+        EXPECT_EQ(memo().Text(), c.text);
+
+        memo().setFocus();
+        memo().moveCursor(QTextCursor::End);
+        typeKeys(&memo(), c.typed);
+        QStringList hints;
+        for (const auto& r : dialogs.records()) {
+            if (r.kind == Kind::Hint)
+                hints << r.text;
+        }
+        EXPECT_EQ(hints, c.hints);
+        window().SpeedButton3Click();
+        EXPECT_EQ(readBytes(folder->file(".htaccess")), c.saved);
         EXPECT_EQ(dialogs.texts(Kind::Message), QStringList());
     }
 }
@@ -275,9 +362,10 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
         const char* row;
         QString typed;
         QString picked;
+        const char* why = " nicht gefunden";
     } cases[] = {
         {"missing, typed", "neu", folder->file("neu.htaccess")},
-        {"a folder", "folder", folder->file("folder.htaccess")},
+        {"a folder", "folder", folder->file("folder.htaccess"), " ist keine gewöhnliche Datei"},
         {"larger than the memo", "large.htaccess", folder->file("large.htaccess")},
     };
     for (const auto& c : cases) {
@@ -289,7 +377,7 @@ TEST_F(AccessEditor, ALoadThatFailsNamesThePickAndEmptiesTheMemo)
 
         open(c.typed);
 
-        EXPECT_EQ(messages(), QStringList{c.picked + " nicht gefunden"});
+        EXPECT_EQ(messages(), QStringList{c.picked + QString::fromUtf8(c.why)});
         EXPECT_EQ(memo().Text(), "");
         EXPECT_FALSE(memo().Modified());
         EXPECT_EQ(window().open_access->FileName(), c.picked);

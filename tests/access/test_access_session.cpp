@@ -43,9 +43,7 @@ const QByteArray Hidden("\0Require all denied\r\n", 21);
 
 QByteArray nowIn(const QString& file)
 {
-    struct stat st
-    {
-    };
+    struct stat st{};
     if (::lstat(QFile::encodeName(file).constData(), &st) != 0)
         return "nothing";
     if (S_ISFIFO(st.st_mode))

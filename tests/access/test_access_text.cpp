@@ -34,8 +34,17 @@ TEST(ProjectAccessFile, QuotesAndEscapesOnlyWhatApacheWouldReadOtherwise)
         {"quote in the path", "a", "/srv/\"x\"/", "\"a\"", "\"/srv/\\\"x\\\"/.htpasswd\""},
         {"blank and backslash", "a", "/srv/a b\\c/", "\"a\"", "\"/srv/a b\\\\c/.htpasswd\""},
         {"backslash alone", "a", "C:\\web\\", "\"a\"", "C:\\web\\.htpasswd"},
-        {"windows-1252", QStringLiteral("Bürö €"), QStringLiteral("/srv/ä/"), "\"B\xfcr\xf6 \x80\"",
-         "/srv/\xe4/.htpasswd"},
+        // The bytes a Linux server names its folders with, and a browser's realm text.
+        {"umlauts and euro sign in UTF-8", QStringLiteral("Bürö €"), QStringLiteral("/srv/ä/"),
+         "\"B\xc3\xbcr\xc3\xb6 \xe2\x82\xac\"", "/srv/\xc3\xa4/.htpasswd"},
+        {"beyond Windows-1252", QStringLiteral("Dvořák"), QStringLiteral("/srv/łódź/"),
+         "\"Dvo\xc5\x99\xc3\xa1"
+         "k\"",
+         "/srv/\xc5\x82\xc3\xb3"
+         "d\xc5\xba/.htpasswd"},
+        {"umlaut and blank in the path", "a", QStringLiteral("/srv/grüße dir/"), "\"a\"",
+         "\"/srv/gr\xc3\xbc\xc3\x9f"
+         "e dir/.htpasswd\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

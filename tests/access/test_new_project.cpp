@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "FileIO.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
 #include "PasswordList.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QWindow>
@@ -25,10 +27,11 @@ const QByteArray DefaultAccessFile = "AuthType Basic\r\n"
                                      "AuthUserFile /home/username/htdocs/.htpasswd\r\n"
                                      "require valid-user\r\n";
 
-QString question(const char* fileName)
+QString question(const char* fileName, const QString& folder)
 {
-    return QStringLiteral("Datei \"%1\" existiert bereits ! Möchten Sie diese überschreiben ?")
-        .arg(QLatin1String(fileName));
+    return QStringLiteral(
+               "Datei \"%1\" existiert bereits im Ordner %2 ! Möchten Sie diese überschreiben ?")
+        .arg(QLatin1String(fileName), folder);
 }
 
 class NewProject : public MainWindowFixture
@@ -113,16 +116,23 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
          true,
          false,
          {ModalResult::Yes},
-         {question(".htaccess")},
+         {question(".htaccess", folder->path())},
          DefaultAccessFile,
          "",
          {}},
-        {"access no", true, false, {ModalResult::No}, {question(".htaccess")}, oldAccess, "", {}},
+        {"access no",
+         true,
+         false,
+         {ModalResult::No},
+         {question(".htaccess", folder->path())},
+         oldAccess,
+         "",
+         {}},
         {"users yes",
          false,
          true,
          {ModalResult::Yes},
-         {question(".htpasswd")},
+         {question(".htpasswd", folder->path())},
          DefaultAccessFile,
          "",
          {}},
@@ -130,7 +140,7 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
          false,
          true,
          {ModalResult::No},
-         {question(".htpasswd")},
+         {question(".htpasswd", folder->path())},
          DefaultAccessFile,
          oldUsers,
          {"a:1", "b:2"}},
@@ -138,7 +148,7 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
          true,
          true,
          {ModalResult::Cancel, ModalResult::Cancel},
-         {question(".htaccess"), question(".htpasswd")},
+         {question(".htaccess", folder->path()), question(".htpasswd", folder->path())},
          oldAccess,
          oldUsers,
          {"a:1", "b:2"}},
@@ -159,6 +169,9 @@ TEST_F(NewProject, AsksBeforeOverwritingEitherFileAndActsOnYesOnly)
         create();
 
         EXPECT_EQ(dialogs.texts(Kind::Confirmation), c.questions);
+        // Files the program did not make: Return keeps them.
+        for (const auto& box : dialogs.records())
+            EXPECT_EQ(box.defaultAnswer, ModalResult::No) << box.text.toStdString();
         EXPECT_EQ(messages(), QStringList());
         EXPECT_EQ(readBytes(folder->file(".htaccess")), c.access);
         EXPECT_EQ(readBytes(folder->file(".htpasswd")), c.users);
@@ -393,4 +406,62 @@ TEST_F(NewProject, AbbrechenResetsTheFieldsAndWritesNothing)
     pressAltInDialog(Qt::Key_E);
     EXPECT_EQ(readBytes(".htaccess"), DefaultAccessFile);
     EXPECT_EQ(dialog().name->text(), "Intern");
+}
+
+// Only a file this dialog wrote in this run, unchanged since, is offered for overwriting with
+// Return; once a user was added, the password file is not.
+TEST_F(NewProject, AQuestionDefaultsToYesOnlyForAFileItMadeItselfUnchanged)
+{
+    showDialog("Intern");
+    create();
+    ASSERT_EQ(dialogs.records().size(), 0u);
+
+    dialogs.answer(ModalResult::Yes);
+    dialogs.answer(ModalResult::Yes);
+    showDialog("Intern");
+    create();
+    ASSERT_EQ(dialogs.texts(Kind::Confirmation),
+              (QStringList{question(".htaccess", folder->path()),
+                           question(".htpasswd", folder->path())}));
+    EXPECT_EQ(dialogs.records()[0].defaultAnswer, ModalResult::Yes);
+    EXPECT_EQ(dialogs.records()[1].defaultAnswer, ModalResult::Yes);
+
+    addUser("anna", "geheim");
+    ASSERT_TRUE(readBytes(".htpasswd").startsWith("anna:"));
+    dialogs.clear();
+    dialogs.answer(ModalResult::No);
+    dialogs.answer(ModalResult::No);
+    showDialog("Intern");
+    create();
+    ASSERT_EQ(dialogs.records().size(), 2u);
+    EXPECT_EQ(dialogs.records()[0].defaultAnswer, ModalResult::Yes);
+    EXPECT_EQ(dialogs.records()[1].defaultAnswer, ModalResult::No);
+    EXPECT_TRUE(readBytes(".htpasswd").startsWith("anna:"));
+}
+
+// Started in a folder since removed, with no file picked: there is no folder to put the project
+// in, and the dialog says so instead of writing into "/".
+TEST_F(NewProject, WithTheStartFolderGoneNothingIsWrittenAnywhere)
+{
+    ScratchFolder scratch;
+    const QString gone = scratch.file("gone");
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    platform::setWorkingFolder(QString());
+    const bool rootHadAccess = QFile::exists("/.htaccess");
+    const bool rootHadPasswords = QFile::exists("/.htpasswd");
+
+    showDialog("Intern");
+    create();
+
+    EXPECT_EQ(errors(), QStringList{"Datei .htaccess ist nicht erreichbar: Der Ordner, in dem das "
+                                    "Programm gestartet wurde, besteht nicht mehr. Wählen Sie "
+                                    "zuerst eine Datei in einem bestehenden Ordner."});
+    EXPECT_EQ(dialogs.records().size(), 1u);
+    EXPECT_TRUE(dialog().isVisible());
+    EXPECT_EQ(QFile::exists("/.htaccess"), rootHadAccess);
+    EXPECT_EQ(QFile::exists("/.htpasswd"), rootHadPasswords);
+    EXPECT_EQ(entries(scratch.path()), QStringList());
+    EXPECT_EQ(currentPasswordFile(), QString());
 }

@@ -9,6 +9,7 @@
 #include "new_project.h"
 #include "PasswordCheck.h"
 #include "PasswordHasher.h"
+#include "TextCodec.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -60,7 +61,7 @@ bool libxcryptVerifies(const QByteArray& password, const QByteArray& hash)
 TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordField)
 {
     QComboBox* choice = window().verfahren;
-    QLabel* label = window().Label6;
+    QLabel* label = window().verfahrenLabel;
     EXPECT_EQ(choice->parentWidget(), window().new_user);
     EXPECT_EQ(label->parentWidget(), window().new_user);
     EXPECT_EQ(label->text(), QStringLiteral("&Verfahren:"));
@@ -69,9 +70,9 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     QStringList items;
     for (int i = 0; i < choice->count(); ++i)
         items << choice->itemText(i);
-    EXPECT_EQ(items, (QStringList{"DES (Standard)", "bcrypt", "bcrypt (Faktor 10)",
+    EXPECT_EQ(items, (QStringList{"DES", "bcrypt (Standard)", "bcrypt (Faktor 10)",
                                   "bcrypt (Faktor 12)", "SHA-512"}));
-    EXPECT_EQ(choice->currentIndex(), int(HashMethod::Des));
+    EXPECT_EQ(choice->currentIndex(), int(HashMethod::Bcrypt));
     EXPECT_FALSE(choice->isEditable());
 
     // The designed controls keep their places; the new ones cover none of them.
@@ -80,8 +81,8 @@ TEST_F(HashMethods, TheChoiceSitsRightOfThePasswordLabelAndFollowsThePasswordFie
     EXPECT_EQ(window().passwort->geometry(), QRect(8, 88, 273, 21));
     EXPECT_EQ(window().ok_button->geometry(), QRect(64, 128, 161, 25));
     EXPECT_EQ(window().can_button->geometry(), QRect(112, 168, 75, 25));
-    const QList<QWidget*> designed{window().Label3,    window().Label4, window().benutzer,
-                                   window().passwort,  window().Label5, window().ok_button,
+    const QList<QWidget*> designed{window().Label3,    window().Label4,        window().benutzer,
+                                   window().passwort,  window().desLengthHint, window().ok_button,
                                    window().can_button};
     for (QWidget* other : designed) {
         SCOPED_TRACE(other->objectName().toStdString());
@@ -197,7 +198,7 @@ TEST_F(HashMethods, EachMethodWritesItsLineForANewUserAndForAChangedPassword)
             if (!changed) {
                 EXPECT_EQ(hashOf("bert"), OldHash);
             }
-            const QByteArray password = platform::ansi::fromUnicode(c.password);
+            const QByteArray password = platform::text::toUtf8(c.password);
             EXPECT_TRUE(libxcryptVerifies(password, hash));
             EXPECT_EQ(passwords::checkPassword(password, hash), passwords::CheckResult::Match);
             for (const QByteArray& wrong :
@@ -235,7 +236,8 @@ TEST_F(HashMethods, AnEmptyPasswordGivesAnEntryWithoutAHashInEveryMethod)
 TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWritten)
 {
     const QString tooLong =
-        QStringLiteral("Mit diesem Verfahren darf ein Passwort höchstens 511 Zeichen lang sein.");
+        QStringLiteral("Mit diesem Verfahren darf ein Passwort höchstens 511 Bytes lang sein; ein "
+                       "Umlaut belegt zwei.");
     const struct
     {
         const char* row;
@@ -251,7 +253,7 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
          std::nullopt},
         {"SHA-512, the longest name", HashMethod::Sha512, QString(148, 'n'), "p", std::nullopt},
         {"SHA-512, a name too long for its hash", HashMethod::Sha512, QString(149, 'n'), "p",
-         QStringLiteral("Mit diesem Passwort darf der Benutzername höchstens 148 Zeichen lang "
+         QStringLiteral("Mit diesem Passwort darf der Benutzername höchstens 148 Bytes lang "
                         "sein, denn längere Zeilen liest htpasswd nicht.")},
     };
     for (const auto& c : cases) {
@@ -268,8 +270,8 @@ TEST_F(HashMethods, WhatTheMethodCannotTakeIsRefusedWithItsReasonAndNothingIsWri
             EXPECT_EQ(window().passwort->text(), c.password);
             window().can_button->click();
         } else {
-            const QByteArray hash = hashOf(platform::ansi::fromUnicode(c.name));
-            const QByteArray password = platform::ansi::fromUnicode(c.password);
+            const QByteArray hash = hashOf(platform::text::toUtf8(c.name));
+            const QByteArray password = platform::text::toUtf8(c.password);
             EXPECT_TRUE(
                 libxcryptVerifies(c.method == HashMethod::Des
                                       ? password.first(std::min<qsizetype>(8, password.size()))
@@ -296,12 +298,17 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
          "anna:" + bcrypt5 + "\r\nbert:$2a$05$" + QByteArray(53, 'a') + "\r\ncarl:$2b$05$" +
              QByteArray(53, 'c') + "\r\n",
          HashMethod::Des, HashMethod::Bcrypt},
-        {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Bcrypt,
-         HashMethod::Des},
+        {"DES and an entry without a password", "anna:" + OldHash + "\r\nleer:\r\n",
+         HashMethod::Sha512, HashMethod::Des},
+        {"mixed", "anna:" + bcrypt5 + "\r\nbert:" + OldHash + "\r\n", HashMethod::Des,
+         HashMethod::Bcrypt},
+        {"DES and Apache's MD5",
+         "anna:" + OldHash + "\r\nbert:$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/\r\n", HashMethod::Des,
+         HashMethod::Bcrypt},
         {"all SHA-512", "anna:" + sha512 + "\r\nbert:" + sha512 + "\r\n", HashMethod::Des,
          HashMethod::Sha512},
         {"SHA-512 and bcrypt", "anna:" + sha512 + "\r\nbert:" + bcrypt5 + "\r\n",
-         HashMethod::Sha512, HashMethod::Des},
+         HashMethod::Sha512, HashMethod::Bcrypt},
         {"all bcrypt at cost 12", "anna:$2y$12$" + QByteArray(53, 'x') + "\r\n", HashMethod::Des,
          HashMethod::Bcrypt12},
         {"bcrypt at costs 10 and 12",
@@ -310,8 +317,9 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
         {"bcrypt and an entry without a password", "anna:" + bcrypt5 + "\r\nleer:\r\n\r\n",
          HashMethod::Des, HashMethod::Bcrypt},
         {"another crypt method", "anna:$5$salt$" + QByteArray(43, 'f') + "\r\n", HashMethod::Sha512,
-         HashMethod::Des},
-        {"no entry", "", HashMethod::Sha512, HashMethod::Des},
+         HashMethod::Bcrypt},
+        {"lines without a hash", "# von Hand\r\nleer:\r\n", HashMethod::Des, HashMethod::Bcrypt},
+        {"no entry", "", HashMethod::Sha512, HashMethod::Bcrypt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -338,60 +346,99 @@ TEST_F(HashMethods, ANewlyOpenedFilePreselectsItsMethodAndTheUsersPickStaysOther
     new_project_form->pfad->setText(folder->path() + '/');
     new_project_form->SpeedButton1->click();
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "");
-    EXPECT_EQ(chosen(), HashMethod::Des);
+    EXPECT_EQ(chosen(), HashMethod::Bcrypt);
     EXPECT_EQ(messages(), QStringList());
 }
 
-TEST_F(HashMethods, TheHintsFollowTheMethodTheLengthAndTheCharacters)
+// What a browser sends is UTF-8: each entry holds the name's UTF-8 bytes, and its hash takes the
+// password's UTF-8 bytes, not the Windows-1252 ones an older tool would have hashed.
+TEST_F(HashMethods, NamesAndPasswordsGoInAsTheirUtf8Bytes)
+{
+    const struct
+    {
+        const char* row;
+        QString text;
+        QByteArray utf8;
+    } texts[] = {
+        {"ASCII", "anna", "anna"},
+        {"umlaut", QStringLiteral("jürgen"), "j\xc3\xbcrgen"},
+        {"euro sign", QStringLiteral("5€"), "5\xe2\x82\xac"},
+        {"Polish l", QStringLiteral("łukasz"), "\xc5\x82ukasz"},
+        {"beyond the BMP", QStringLiteral("k\U0001F511"), "k\xf0\x9f\x94\x91"},
+    };
+    for (const HashMethod method : {HashMethod::Des, HashMethod::Bcrypt, HashMethod::Sha512}) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::to_string(int(method)) + ", " + t.row);
+            writeBytes(folder->file(".htpasswd"), "");
+            openPasswordFile(".htpasswd");
+            choose(method);
+            // The same text as name and as password; the panel takes it as a paste would.
+            window().neu->click();
+            window().benutzer->setText(t.text);
+            window().passwort->setText(t.text);
+            window().ok_button->click();
+            EXPECT_EQ(messages(), QStringList());
+
+            const QByteArray file = readBytes(folder->file(".htpasswd"));
+            ASSERT_TRUE(file.startsWith(t.utf8 + ':')) << file.constData();
+            ASSERT_TRUE(file.endsWith("\r\n"));
+            const QByteArray hash = file.sliced(t.utf8.size() + 1).chopped(2);
+            EXPECT_TRUE(libxcryptVerifies(t.utf8, hash)) << hash.constData();
+            if (platform::ansi::canEncode(t.text) &&
+                platform::ansi::fromUnicode(t.text) != t.utf8) {
+                EXPECT_FALSE(libxcryptVerifies(platform::ansi::fromUnicode(t.text), hash));
+            }
+            // Shown as the text it is.
+            EXPECT_EQ(shownLines(), QStringList{t.text + ':' + QString::fromLatin1(hash)});
+        }
+    }
+}
+
+// The hints count the UTF-8 bytes a method hashes: an umlaut is two of them.
+TEST_F(HashMethods, TheHintsFollowTheMethodAndTheBytesOfThePassword)
 {
     const QString dash73(73, '-');
+    const QString dash70(70, '-');
     const struct
     {
         const char* row;
         HashMethod method;
-        QString name;
         QString password;
-        bool only8, only72, beyondAscii;
+        bool only8, only72;
     } cases[] = {
-        {"DES, 8 characters", HashMethod::Des, "anna", "geheimni", false, false, false},
-        {"DES, 9 characters", HashMethod::Des, "anna", "geheimnis", true, false, false},
-        {"bcrypt, 9 characters", HashMethod::Bcrypt, "anna", "geheimnis", false, false, false},
-        {"bcrypt, 72 characters", HashMethod::Bcrypt, "anna", QString(72, '-'), false, false,
-         false},
-        {"bcrypt, 73 characters", HashMethod::Bcrypt, "anna", dash73, false, true, false},
-        {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, "anna", dash73, false, true, false},
-        {"SHA-512, 73 characters", HashMethod::Sha512, "anna", dash73, false, false, false},
-        {"DES, 73 characters", HashMethod::Des, "anna", dash73, true, false, false},
-        {"umlaut in the name", HashMethod::Des, "jürgen", "x", false, false, true},
-        {"euro sign in the password", HashMethod::Sha512, "anna", "5€", false, false, true},
-        {"bcrypt, long with an umlaut", HashMethod::Bcrypt10, "anna", dash73 + "ä", false, true,
-         true},
-        {"ASCII punctuation", HashMethod::Des, "a.b-c_d@e", "!#$%&'*+", false, false, false},
+        {"DES, 8 characters", HashMethod::Des, "geheimni", false, false},
+        {"DES, 9 characters", HashMethod::Des, "geheimnis", true, false},
+        {"DES, 7 characters, one an umlaut", HashMethod::Des, "geheimä", false, false},
+        {"DES, 8 characters, one an umlaut", HashMethod::Des, "geheimnä", true, false},
+        {"DES, euro sign: three bytes", HashMethod::Des, "geheim€", true, false},
+        {"bcrypt, 9 characters", HashMethod::Bcrypt, "geheimnis", false, false},
+        {"bcrypt, 72 characters", HashMethod::Bcrypt, QString(72, '-'), false, false},
+        {"bcrypt, 73 characters", HashMethod::Bcrypt, dash73, false, true},
+        {"bcrypt, 71 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "ä", false, false},
+        {"bcrypt, 72 characters, one an umlaut", HashMethod::Bcrypt10, dash70 + "-ä", false, true},
+        {"bcrypt 12, 73 characters", HashMethod::Bcrypt12, dash73, false, true},
+        {"SHA-512, 73 characters", HashMethod::Sha512, dash73, false, false},
+        {"DES, 73 characters", HashMethod::Des, dash73, true, false},
     };
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
     window().neu->click();
-    QLabel* only8 = window().Label5;
-    QLabel* only72 = window().Label7;
-    QLabel* beyondAscii = window().Label8;
-    EXPECT_EQ(only72->text(), QStringLiteral("Nur die ersten 72 Zeichen zählen."));
-    EXPECT_EQ(beyondAscii->text(), QStringLiteral("Umlaute: Anmeldung je nach Browser unsicher."));
+    QLabel* only8 = window().desLengthHint;
+    QLabel* only72 = window().bcryptLengthHint;
+    EXPECT_EQ(only8->text(), QStringLiteral("Nur die ersten 8 Bytes zählen (ä = 2 Bytes)."));
+    EXPECT_EQ(only72->text(), QStringLiteral("Nur die ersten 72 Bytes zählen (ä = 2 Bytes)."));
     EXPECT_EQ(only72->geometry(), only8->geometry());
-    EXPECT_EQ(beyondAscii->geometry(), QRect(8, 154, 273, 13));
-    EXPECT_LE(beyondAscii->fontMetrics().horizontalAdvance(beyondAscii->text()),
-              beyondAscii->width());
+    for (const QLabel* hint : {only8, only72})
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->width());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        window().benutzer->clear();
         window().passwort->clear();
         choose(HashMethod::Des);
-        typeKeys(window().benutzer, c.name);
         typeKeys(window().passwort, c.password);
         // The method last: the hints follow a change of it, too.
         choose(c.method);
         EXPECT_EQ(only8->isVisible(), c.only8);
         EXPECT_EQ(only72->isVisible(), c.only72);
-        EXPECT_EQ(beyondAscii->isVisible(), c.beyondAscii);
     }
     window().can_button->click();
 }
@@ -441,8 +488,9 @@ TEST_F(HashMethods, TheWindowStaysAliveButTakesNothingWhileALongHashRuns)
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(window().isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    // The focus came back to the field, and went when the add moved the panel out of sight.
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    // The focus came back to the field, and went to the list when the add moved the panel out of
+    // sight.
+    EXPECT_EQ(QApplication::focusWidget(), window().ListBox1);
     EXPECT_EQ(window().new_user->pos(), Tmain_form::AddUserPanelHidden);
     EXPECT_EQ(window().benutzer->text(), "neu");
     EXPECT_EQ(window().passwort->text(), "geheim");

@@ -159,8 +159,11 @@ TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
 
             if (!c.followed) {
                 // One box, naming link, owner and target; nothing read, written or made.
+                // An add says too that nothing was saved.
                 EXPECT_EQ(errors(),
-                          QStringList{refusedLink(name, target, before.has_value()) + u'.'});
+                          QStringList{
+                              refusedLink(name, target, before.has_value()) + u'.' +
+                              (place.place == Place::Add ? " Es wurde nichts gespeichert." : "")});
                 EXPECT_EQ(messages(), QStringList());
                 EXPECT_EQ(dialogs.texts(Kind::Confirmation), QStringList());
                 EXPECT_EQ(after, before);
@@ -222,6 +225,88 @@ TEST_F(LinksInWindows, AreFollowedOnlyWhereTheirOwnerCouldHaveWrittenTheTarget)
                 break;
             case Place::ProjectPasswords:
                 EXPECT_EQ(after, QByteArray());
+                break;
+            }
+        }
+    }
+}
+
+// A second hard link that nobody made in their folder to root's root-only file (as
+// fs.protected_hardlinks=0 allows; staged by root): every command asks first, "&Nein" the default,
+// and on no reads and writes nothing of it; on yes it is used like any other file.
+TEST_F(LinksInWindows, AHardLinkToAnotherUsersFileIsUsedOnlyAfterAYes)
+{
+    const QString root = folder->file("t");
+    const QByteArray secret = "a:1\r\nroot:geheim\r\n";
+    const Place asked[] = {Place::Load, Place::Add, Place::EditorSave, Place::ProjectPasswords};
+    for (const Place place : asked) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(place)) + (yes ? ", yes" : ", no"));
+            dialogs.clear();
+            window().flatmemo->setModified(false);
+            layOutLinkedSite(root);
+            if (HasFatalFailure())
+                return;
+            const bool editor = place == Place::EditorSave;
+            const QString name = root + (editor ? "/site/.htaccess" : "/site/.htpasswd");
+            const QString target = root + "/root-only/secret";
+            if (place == Place::Add || editor)
+                writeBytes(name, editor ? LoadedAccess : Loaded);
+            const QString question =
+                "Die Datei " + name +
+                " hat 2 harte Links und gehört root, ihr Ordner aber nobody. Unter diesem Namen "
+                "kann nobody jede Datei von root abgelegt haben, auch eine, die nur root lesen "
+                "darf.\nMöchten Sie diese Datei trotzdem lesen und schreiben?";
+            dialogs.answerQuestion("harte Links", yes ? ModalResult::Yes : ModalResult::No);
+            // The project finds its .htpasswd there on a yes: kept, not emptied. A file swapped
+            // in after the load is asked about as such, and taken on a yes.
+            dialogs.answerQuestion("existiert bereits", ModalResult::No);
+            dialogs.answerQuestion("inzwischen", ModalResult::Yes);
+
+            std::optional<ActingAs> as;
+            run(
+                place, name,
+                [&] { ASSERT_EQ(::link(pathOf(target).constData(), pathOf(name).constData()), 0); },
+                as, 0);
+            if (HasFatalFailure())
+                return;
+
+            const QStringList questions = dialogs.texts(Kind::Confirmation).filter("harte Links");
+            ASSERT_EQ(questions, QStringList{question});
+            const auto box = std::find_if(dialogs.records().begin(), dialogs.records().end(),
+                                          [&](const auto& r) { return r.text == question; });
+            EXPECT_EQ(box->defaultAnswer, ModalResult::No);
+            EXPECT_EQ(::access(pathOf(name).constData(), F_OK), 0);
+            if (!yes) {
+                const QString refused = "Datei " + name +
+                                        " wird weder gelesen noch geschrieben: Sie hat 2 harte "
+                                        "Links und gehört root, ihr Ordner aber nobody.";
+                EXPECT_EQ(errors(), QStringList{refused + (place == Place::Add
+                                                               ? " Es wurde nichts gespeichert."
+                                                               : "")});
+                EXPECT_EQ(readBytes(target), secret);
+                if (place == Place::Load || place == Place::Add) {
+                    EXPECT_EQ(shownLines().filter("root:"), QStringList());
+                }
+                continue;
+            }
+            EXPECT_EQ(errors(), QStringList());
+            switch (place) {
+            case Place::Add: {
+                // Merged into the file as it is now.
+                const QList<QByteArray> lines = linesOf(readBytes(target));
+                ASSERT_EQ(lines.size(), 3);
+                EXPECT_EQ(lines[0], "a:1");
+                EXPECT_TRUE(lines[1].startsWith("neu:"));
+                EXPECT_EQ(lines[2], "root:geheim");
+                break;
+            }
+            case Place::EditorSave:
+                EXPECT_EQ(readBytes(target), LoadedAccess + "Require valid-user");
+                break;
+            default:
+                EXPECT_EQ(readBytes(target), secret);
+                EXPECT_EQ(shownLines(), (QStringList{"a:1", "root:geheim"}));
                 break;
             }
         }

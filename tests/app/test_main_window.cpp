@@ -5,6 +5,7 @@
 #include "new_project.h"
 #include "PasswordList.h"
 #include "Startup.h"
+#include "TOpenDialog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,7 +33,9 @@ TEST_F(MainWindow, StartsCollapsedWithAnEmptyListAndTheAddUserPanelOutOfSight)
     EXPECT_EQ(shownLines(), QStringList());
     EXPECT_EQ(countLabel(), "0  Benutzer");
     EXPECT_EQ(window().new_user->pos(), QPoint(-500, -500));
-    EXPECT_TRUE(window().new_user->isVisible());
+    // Out of sight and hidden too, so that no key and no screen reader reaches it.
+    EXPECT_FALSE(window().new_user->isVisible());
+    EXPECT_TRUE(window().ListBox1->isVisible());
     EXPECT_EQ(window().accessbutton->text(), "hta&ccess >>");
     EXPECT_TRUE(window().Timer1->isActive());
     EXPECT_TRUE(window().Timer2->isActive());
@@ -80,7 +83,6 @@ TEST_F(MainWindow, AcceleratorsClickTheirButtons)
 TEST_F(MainWindow, ClosingItEndsTheProgramWithoutAQuestionWhateverElseIsOpen)
 {
     window().accessbuttonClick();
-    QTest::keyClicks(window().flatmemo, "ungespeichert");
     window().SpeedButton1Click();
     ASSERT_TRUE(new_project_form->isVisible());
 
@@ -92,4 +94,54 @@ TEST_F(MainWindow, ClosingItEndsTheProgramWithoutAQuestionWhateverElseIsOpen)
     stuck.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(dialogs.records().size(), 0u);
+}
+
+// The question the collapse asks: "&Ja" saves, "&Nein" drops the text, the box's title bar keeps
+// the window open; a save that fails keeps it open too, the text still unsaved.
+TEST_F(MainWindow, ClosingWithUnsavedEditorTextAsksFirst)
+{
+    const QString file = folder->file(".htaccess");
+    const struct
+    {
+        const char* row;
+        bool picked; // a file was opened into the editor; otherwise its save fails
+        ModalResult answer;
+        bool closes;
+        QByteArray onDisk;
+        QStringList messages;
+    } cases[] = {
+        // First, while no file was ever opened: a save has no name to go to.
+        {"a failed save keeps it open",
+         false,
+         ModalResult::Yes,
+         false,
+         "alt",
+         {"Eingabe konnte nicht gespeichert werden!"}},
+        {"yes saves", true, ModalResult::Yes, true, "alt!", {}},
+        {"no drops the text", true, ModalResult::No, true, "alt", {}},
+        {"the title bar keeps it open", true, ModalResult::Cancel, false, "alt", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialogs.clear();
+        writeBytes(file, "alt");
+        window().show();
+        if (c.picked)
+            openAccessFile(file);
+        if (!window().flatmemo->isVisible())
+            window().accessbuttonClick();
+        typeAtEndOfAccessText("!");
+        dialogs.answer(c.answer);
+
+        EXPECT_EQ(window().close(), c.closes);
+
+        const QString name = window().open_access->FileName();
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+                  QStringList{"Die Datei " + name +
+                              " wurde bearbeitet!\n\rMöchten Sie die Änderung speichern?"});
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(readBytes(file), c.onDisk);
+        EXPECT_EQ(window().isVisible(), !c.closes);
+        EXPECT_EQ(window().flatmemo->Modified(), c.answer != ModalResult::Yes || !c.closes);
+    }
 }

@@ -302,6 +302,7 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         const char* name;
         std::function<void()> make;
         QString reason;
+        QString loadMessage;
     } cases[] = {
         {"too big",
          [this] {
@@ -309,9 +310,9 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
              ASSERT_TRUE(big.open(QIODevice::WriteOnly));
              ASSERT_TRUE(big.resize(65 * 1024 * 1024));
          },
-         "größer als 64 MiB"},
-        {"a folder", [this] { ASSERT_TRUE(QDir().mkdir(accessFile())); },
-         "keine gewöhnliche Datei"},
+         "größer als 64 MiB", " nicht gefunden"},
+        {"a folder", [this] { ASSERT_TRUE(QDir().mkdir(accessFile())); }, "keine gewöhnliche Datei",
+         " ist keine gewöhnliche Datei"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +322,7 @@ TEST_F(OutsideChanges, AnAccessFileThatCouldNotBeLoadedIsNeverReplaced)
         c.make();
         const QFileInfo before(accessFile());
         openAccessFile(accessFile());
-        EXPECT_EQ(messages(), QStringList{accessFile() + " nicht gefunden"});
+        EXPECT_EQ(messages(), QStringList{accessFile() + c.loadMessage});
 
         window().flatmemo->setFocus();
         QTest::keyClicks(window().flatmemo, "Require valid-user");
@@ -373,7 +374,7 @@ TEST_F(OutsideChanges, APasswordFileThatCouldNotBeLoadedIsNotWrittenAndTheMessag
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(file()).constData(), 0600), 0);
     openPasswordFile(file());
-    EXPECT_EQ(messages(), QStringList{file() + " nicht gefunden"});
+    EXPECT_EQ(messages(), QStringList{file() + " ist keine gewöhnliche Datei"});
     // A regular file there by the time of the add does not change why the load failed.
     ASSERT_TRUE(QFile::remove(file()));
     writeBytes(file(), Loaded);

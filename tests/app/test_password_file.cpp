@@ -1,17 +1,19 @@
 #include "TestSupport.h"
 
-#include "AnsiCodec.h"
 #include "FileIO.h"
 #include "LineRuleCases.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
 #include "PasswordList.h"
 #include "Startup.h"
+#include "TextCodec.h"
 #include "TOpenDialog.h"
 
 #include <QScopeGuard>
 
 #include <initializer_list>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace testing_support;
 
@@ -29,7 +31,7 @@ TEST_F(PasswordFile, OpensSortsCountsAndSavesBackByTheLineRules)
         SCOPED_TRACE(c.name);
         QStringList shown;
         for (const QByteArray& line : c.sorted)
-            shown << platform::ansi::toUnicode(line);
+            shown << platform::text::toUnicode(line);
         writeBytes(folder->file(".htpasswd"), c.file);
         openPasswordFile(".htpasswd");
         EXPECT_EQ(shownLines(), shown);
@@ -101,6 +103,50 @@ TEST_F(PasswordFile, TheStartFolderIsKeptByNameWhileTheProgramStandsInTheRoot)
     EXPECT_EQ(QDir::currentPath(), "/");
 }
 
+// Started in a folder since removed: leaveStartFolder() keeps no name, a relative name held is
+// refused with the reason instead of meaning a file in "/", and the open dialog shows the home
+// folder, where a typed name then is.
+TEST_F(PasswordFile, WithTheStartFolderGoneARelativeNameIsRefusedAndNothingWritten)
+{
+    ScratchFolder scratch;
+    const QString gone = scratch.file("gone");
+    const QString home = scratch.file("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    ASSERT_TRUE(QDir().mkdir(gone));
+    ASSERT_TRUE(QDir::setCurrent(gone));
+    ASSERT_TRUE(QDir().rmdir(gone));
+    leaveStartFolder();
+    const auto back = qScopeGuard([&] {
+        platform::setWorkingFolder(QString());
+        qputenv("HOME", oldHome);
+    });
+    EXPECT_EQ(platform::workingFolder(), QString());
+    const bool rootHadOne = QFile::exists("/neu.htpasswd") || QFile::exists("/.htpasswd");
+    window().passwordList().add("a:1");
+
+    // A name held without a folder, added to.
+    window().setCurrentPasswordFile(".htpasswd");
+    addUser("b", "geheim");
+    EXPECT_EQ(errors(), QStringList{"Datei .htpasswd ist nicht erreichbar: Der Ordner, in dem das "
+                                    "Programm gestartet wurde, besteht nicht mehr. Wählen Sie "
+                                    "zuerst eine Datei in einem bestehenden Ordner. Es wurde "
+                                    "nichts gespeichert."});
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(countLabel(), "1  Benutzer");
+
+    // The open dialog's typed name.
+    dialogs.clear();
+    openPasswordFile("neu");
+    EXPECT_EQ(messages(), QStringList{home + "/neu.htpasswd nicht gefunden"});
+    EXPECT_EQ(window().open_passwd->FileName(), home + "/neu.htpasswd");
+
+    EXPECT_EQ(QFile::exists("/neu.htpasswd") || QFile::exists("/.htpasswd"), rootHadOne);
+    EXPECT_EQ(entries(scratch.path()), QStringList{"home"});
+    EXPECT_EQ(entries(home), QStringList());
+}
+
 TEST_F(PasswordFile, AMissingFileIsReportedAndCreatedByTheNextSave)
 {
     writeBytes(folder->file(".htpasswd"), "a:1\r\n");
@@ -142,14 +188,21 @@ TEST_F(PasswordFile, RefreshAndSaveBeforeAnyFile)
     EXPECT_EQ(countLabel(), "0  Benutzer");
 }
 
-TEST_F(PasswordFile, LoadFailuresOfEveryKindShowTheSameMessage)
+// One text for every cause but a picked name that means something else than a regular file.
+TEST_F(PasswordFile, LoadFailuresShowTheSameMessageButForAFileOfAnotherKind)
 {
     QDir(folder->path()).mkdir("folder.htpasswd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder->file("fifo.htpasswd")).constData(), 0600), 0);
     writeBytes(folder->file("binary.bin"), bytes("\0\x01\x02\xff"));
-    for (const char* name : {"folder.htpasswd", "no/such/folder/.htpasswd"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.htpasswd", " ist keine gewöhnliche Datei"},
+        {"fifo.htpasswd", " ist keine gewöhnliche Datei"},
+        {"no/such/folder/.htpasswd", " nicht gefunden"},
+    };
+    for (const auto& [name, why] : cases) {
         dialogs.clear();
         openPasswordFile(name);
-        EXPECT_EQ(messages(), QStringList{folder->file(name) + " nicht gefunden"}) << name;
+        EXPECT_EQ(messages(), QStringList{folder->file(name) + QString::fromUtf8(why)}) << name;
         EXPECT_EQ(countLabel(), "0  Benutzer");
         QDir::setCurrent(folder->path());
     }
@@ -175,4 +228,26 @@ TEST_F(PasswordFile, ASaveThatFailsPartWayLeavesTheOldFile)
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), old);
     EXPECT_EQ(entries(folder->path()), QStringList{".htpasswd"});
     EXPECT_EQ(countLabel(), "2  Benutzer"); // the save does not touch it
+}
+
+// The label grows past its designed width where a count needs it; the designed width stays the
+// least.
+TEST_F(PasswordFile, TheCountLabelShowsACountOfAnySizeInFull)
+{
+    const int designed = window().Label1->width();
+    QByteArray many;
+    for (int i = 0; i < 1000000; ++i)
+        many += "u:1\r\n";
+    writeBytes(folder->file(".htpasswd"), many);
+    for (const auto& [bytes, label] :
+         {std::pair{many, "1000000  Benutzer"}, std::pair{QByteArray("a:1\r\n"), "1  Benutzer"}}) {
+        writeBytes(folder->file(".htpasswd"), bytes);
+        openPasswordFile(".htpasswd");
+        QLabel& count = *window().Label1;
+        EXPECT_EQ(count.text(), label);
+        EXPECT_GE(count.width(), count.sizeHint().width());
+        EXPECT_GE(count.width(), designed);
+        EXPECT_LE(count.geometry().right(), window().GroupBox5->geometry().right());
+    }
+    EXPECT_EQ(window().Label1->width(), designed);
 }

@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include "AnsiCodec.h"
 #include "LibcryptOracle.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
@@ -9,7 +8,10 @@
 #include "Salt.h"
 #include "Startup.h"
 #include "TDESCrypt.h"
+#include "TextCodec.h"
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
@@ -50,9 +53,12 @@ protected:
     }
 
     // "&Neuer Benutzer", the two fields typed, "Übernehmen".
+    // As a DES entry, which these tests check against the engine; the method a file gets is
+    // HashMethods' to test.
     void addUser(const QString& name, const QString& password)
     {
         window().neu->click();
+        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
         fillPanel(name, password);
         window().ok_button->click();
     }
@@ -89,7 +95,7 @@ protected:
     {
         QStringList lines;
         for (const QByteArray& line : readBytes(fileName).split('\n'))
-            lines << platform::ansi::toUnicode(line.chopped(line.endsWith('\r') ? 1 : 0));
+            lines << platform::text::toUnicode(line.chopped(line.endsWith('\r') ? 1 : 0));
         lines.removeLast(); // after the last CR LF
         return lines;
     }
@@ -105,13 +111,15 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         QString name;
         QString password;
         QByteArray nameBytes;
-        QByteArray hashedBytes; // what the hash covers: the first 8 characters
+        QByteArray hashedBytes; // what the hash covers: the first 8 bytes of the UTF-8
         int at;
     } cases[] = {
         {"plain", "b", "geheim", "b", "geheim", 1},
         {"empty password", "b2", "", "b2", "", 1},
         {"longer than 8", "bb", "geheimnis123", "bb", "geheimni", 1},
-        {"umlauts and blanks inside", "ü b ", "pässwörter", "\xfc b ", "p\xe4ssw\xf6rt", 2},
+        {"umlauts and blanks inside", "ü b ", "pässwörter", "\xc3\xbc b ", "p\xc3\xa4ssw\xc3\xb6",
+         2},
+        {"beyond Windows-1252", "łukasz", "Dvořák", "\xc5\x82ukasz", "Dvo\xc5\x99\xc3\xa1k", 2},
     };
     const QStringList base{"a:1", "c:3"};
     QSet<QByteArray> salts;
@@ -125,7 +133,7 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
         const QByteArray written = readBytes(folder->file(".htpasswd"));
         const QStringList lines = fileLines(folder->file(".htpasswd"));
         ASSERT_EQ(lines.size(), 3);
-        const QByteArray line = platform::ansi::fromUnicode(lines[c.at]);
+        const QByteArray line = platform::text::toUtf8(lines[c.at]);
         ASSERT_TRUE(line.startsWith(c.nameBytes + ':')) << line.constData();
         const QByteArray hash = line.sliced(c.nameBytes.size() + 1);
         if (c.password.isEmpty()) {
@@ -140,8 +148,8 @@ TEST_F(UserCommands, AddsTheLineAtItsSortedPlaceWritesTheFileAndHidesThePanel)
             salts.insert(hash.first(2));
         }
         QStringList expected = base;
-        expected.insert(c.at, platform::ansi::toUnicode(line));
-        EXPECT_EQ(written, platform::ansi::fromUnicode(expected.join("\r\n") + "\r\n"));
+        expected.insert(c.at, platform::text::toUnicode(line));
+        EXPECT_EQ(written, platform::text::toUtf8(expected.join("\r\n") + "\r\n"));
 
         // Reloaded from the file; the panel hides with its fields as they were.
         EXPECT_EQ(shownLines(), expected);
@@ -227,8 +235,6 @@ TEST_F(UserCommands, ThePanelNeedsAPasswordFileAndKeepsItsFields)
 TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEnd)
 {
     const QString lineBreak = "Ein Zeilenumbruch kann hier nicht eingegeben werden.";
-    const QString notWindows1252 =
-        "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.";
     const struct
     {
         const char* row;
@@ -243,7 +249,10 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
         {"a CR alone at the end", "abc\r", "xabc", {}},
         {"a CR inside", "ab\rc", "x", lineBreak},
         {"a second line", "x\r\nadmin:abgOeLfPimXQo", "x", lineBreak},
-        {"outside windows-1252", QStringLiteral("złoty1"), "x", notWindows1252},
+        {"beyond windows-1252",
+         QStringLiteral("złoty \U0001F511"),
+         QStringLiteral("xzłoty \U0001F511"),
+         {}},
     };
     window().SpeedButton1Click();
     for (QLineEdit* field :
@@ -258,12 +267,12 @@ TEST_F(UserCommands, EveryFieldSaysWhyItRefusesAPasteAndDropsOneLineBreakAtItsEn
             EXPECT_EQ(hints(), c.hint.isEmpty() ? QStringList()
                                                 : QStringList{field->objectName() + ": " + c.hint});
         }
-        // Typed, the character is refused alone, and said so.
+        // Typed, characters beyond Windows-1252 are taken one key at a time, as they come.
         dialogs.clear();
         field->clear();
-        typeKeys(field, QStringLiteral("złoty1"));
-        EXPECT_EQ(field->text(), "zoty1");
-        EXPECT_EQ(hints(), QStringList{field->objectName() + ": " + notWindows1252});
+        typeKeys(field, QStringLiteral("złoty Ω"));
+        EXPECT_EQ(field->text(), QStringLiteral("złoty Ω"));
+        EXPECT_EQ(hints(), QStringList());
     }
     EXPECT_EQ(messages(), QStringList());
 }
@@ -273,8 +282,9 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
     const QString empty = "Bitte geben Sie einen Benutzernamen ein.";
     const QString colon = "Ein Benutzername darf keinen Doppelpunkt enthalten.";
     const QString control = "Ein Benutzername darf keine Steuerzeichen enthalten.";
-    const QString tooLong = "Ein Benutzername darf höchstens 255 Zeichen lang sein.";
-    const QString longLine = "Mit diesem Passwort darf der Benutzername höchstens 241 Zeichen lang "
+    const QString tooLong =
+        "Ein Benutzername darf höchstens 255 Bytes lang sein; ein Umlaut belegt zwei.";
+    const QString longLine = "Mit diesem Passwort darf der Benutzername höchstens 241 Bytes lang "
                              "sein, denn längere Zeilen liest htpasswd nicht.";
     const struct
     {
@@ -296,6 +306,15 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         {"tab", "a\tb", "", control, empty},
         {"DEL", "a\x7f", "", control, empty},
         {"escape", "a\x1b[0m", "", control, empty},
+        {"a control beyond ASCII", QStringLiteral("a\u0085b"), "", control, empty},
+        {"beyond Windows-1252", QStringLiteral("łukasz"), QStringLiteral("łukasz"), {}, {}},
+        {"120 umlauts: 240 bytes", QString(120, u'ü'), QString(120, u'ü'), {}, {}},
+        {"121 umlauts: 242 bytes, a line htpasswd cannot read",
+         QString(121, u'ü'),
+         QString(121, u'ü'),
+         {},
+         longLine},
+        {"128 umlauts: 256 bytes", QString(128, u'ü'), "", tooLong, empty},
         {"leading blank",
          " bob",
          " bob",
@@ -323,6 +342,7 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         writeBytes(folder->file(".htpasswd"), "a:1\r\n");
         openPasswordFile(".htpasswd");
         window().neu->click();
+        window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
         window().benutzer->clear();
         window().passwort->setText("geheim");
         QGuiApplication::clipboard()->setText(c.pasted);
@@ -334,7 +354,7 @@ TEST_F(UserCommands, NamesAreTakenOnlyWhenEveryServerReadsThemAlike)
         const QByteArray written = readBytes(folder->file(".htpasswd"));
         if (c.message.isEmpty()) {
             EXPECT_EQ(messages(), QStringList());
-            const QByteArray name = platform::ansi::fromUnicode(c.kept);
+            const QByteArray name = platform::text::toUtf8(c.kept);
             const QList<QByteArray> lines = written.split('\n');
             ASSERT_EQ(lines.size(), 3);
             const QByteArray added = lines[lines[0] == "a:1\r" ? 1 : 0].chopped(1);
@@ -433,10 +453,11 @@ TEST_F(UserCommands, ThePanelSaysSoWhenOnlyTheFirst8CharactersCount)
     writeBytes(folder->file(".htpasswd"), "");
     openPasswordFile(".htpasswd");
     window().neu->click();
-    QLabel* hint = window().Label5;
+    // An empty file gets bcrypt; DES is one choice away.
+    window().verfahren->setCurrentIndex(int(passwords::HashMethod::Des));
+    QLabel* hint = window().desLengthHint;
     EXPECT_EQ(hint->parentWidget(), window().new_user);
     EXPECT_EQ(hint->geometry(), QRect(8, 111, 273, 13));
-    EXPECT_EQ(hint->text(), QStringLiteral("Nur die ersten 8 Zeichen zählen."));
 
     window().passwort->clear();
     typeKeys(window().passwort, "geheimni");
@@ -577,7 +598,7 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
     EXPECT_EQ(countLabel(), "2  Benutzer");
 }
 
-TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFile)
+TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFileAndTheList)
 {
     writeBytes(folder->file(".htpasswd"), "a:1\r\nb:2\r\n");
     openPasswordFile(".htpasswd");
@@ -590,8 +611,9 @@ TEST_F(UserCommands, ADeleteThatCannotBeWrittenLeavesTheLineInTheFile)
         window().loschen->click();
     }
     EXPECT_EQ(messages(), QStringList{"Eingabe konnte nicht gespeichert werden!"});
-    EXPECT_FALSE(shownLines().contains("a:1"));
-    EXPECT_EQ(countLabel(), "101  Benutzer");
+    // The list shows the file as it is, the line still in it.
+    EXPECT_EQ(shownLines(), (QStringList{"a:1", "b:2"}));
+    EXPECT_EQ(countLabel(), "2  Benutzer");
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\nb:2\r\n");
 }
 
@@ -671,6 +693,8 @@ TEST_F(UserCommands, TheClipboardLabelShowsWhateverTextTheClipboardHolds)
     }
 }
 
+// The list shows the file as it is afterwards, or where it cannot be read, as it was before the
+// command; the message names the file and says that nothing was saved.
 TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
 {
     const QString site = folder->file("site");
@@ -684,16 +708,18 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         bool siteKept;
         QStringList siteEntries;            // a temporary file left behind would show here
         std::optional<QByteArray> fileLeft; // nothing: no file by that name
+        int shown;                          // lines in the list afterwards
     } cases[] = {
         {"disk full",
          [](const auto& click) {
              FileSizeLimit limit(1024);
              click();
          },
-         "Stream-Write-Fehler.",
+         "In " + file + " wurde nichts gespeichert: Stream-Write-Fehler.",
          true,
          {".htpasswd"},
-         old},
+         old,
+         2},
         {"folder gone",
          [&](const auto& click) {
              QDir(site).removeRecursively();
@@ -701,10 +727,11 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
              dialogs.answer(ModalResult::Yes);
              click();
          },
-         "Datei " + file + " kann nicht erstellt werden.",
+         "Datei " + file + " kann nicht erstellt werden. Es wurde nichts gespeichert.",
          false,
          {},
-         std::nullopt},
+         std::nullopt,
+         102},
     };
 
     for (const auto& c : cases) {
@@ -725,8 +752,9 @@ TEST_F(UserCommands, AFailedWriteOfTheNewUserEndsTheCommandWithTheWritesMessage)
         EXPECT_EQ(errors(), QStringList{c.error});
         EXPECT_EQ(panelPos(), QPoint(8, 8));
         EXPECT_EQ(window().benutzer->text(), "c");
-        EXPECT_EQ(window().passwordList().count(), 103); // not reloaded
-        EXPECT_EQ(countLabel(), "103  Benutzer");
+        EXPECT_EQ(window().passwordList().count(), c.shown);
+        EXPECT_EQ(shownLines().filter(QRegularExpression("^c:")), QStringList());
+        EXPECT_EQ(countLabel(), QStringLiteral("%1  Benutzer").arg(c.shown));
         EXPECT_EQ(QFileInfo::exists(site), c.siteKept);
         EXPECT_EQ(QFileInfo::exists(file) ? std::optional(readBytes(file)) : std::nullopt,
                   c.fileLeft);
@@ -828,4 +856,91 @@ TEST_F(UserCommands, TheClipboardLabelLaysOutOnlyWhatItsGroupBoxShows)
     EXPECT_EQ(window().zwischen->size(), window().zwischen->sizeHint());
     // Whatever is cut lies beyond the group box.
     EXPECT_GE(window().zwischen->geometry().right(), window().GroupBox5->width());
+}
+
+// An entry an older tool wrote in Windows-1252 ("m\xfcller") is shown as that text and marked,
+// for the eye and for a screen reader, as one no browser logs in with. Its check says so where
+// only the Windows-1252 password matches, and typing its name replaces it by a UTF-8 entry.
+TEST_F(UserCommands, AnOldWindows1252EntryIsMarkedCheckedAndReplacedInUtf8)
+{
+    const QByteArray oldHash = crypted("T\xe4nne", "ab");
+    const QByteArray file = "bert:" + crypted("x", "cd") + "\r\nm\xfcller:" + oldHash + "\r\n" +
+                            "zo\xc3\xab:" + crypted("x", "ef") + "\r\n";
+    writeBytes(folder->file(".htpasswd"), file);
+    openPasswordFile(".htpasswd");
+    ASSERT_EQ(shownLines(),
+              (QStringList{"bert:" + QString::fromLatin1(crypted("x", "cd")),
+                           QStringLiteral("müller:") + QString::fromLatin1(oldHash),
+                           QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef"))}));
+    const QString noBrowser =
+        QStringLiteral("Windows-1252: Mit diesem Eintrag kann sich kein Browser anmelden.");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window().ListBox1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = window().ListBox1->model()->index(row, 0);
+        const bool old = row == 1;
+        EXPECT_EQ(index.data(passwords::PasswordList::Windows1252OnlyRole).toBool(), old);
+        EXPECT_EQ(index.data(Qt::ToolTipRole).toString(), old ? noBrowser : QString());
+        QAccessibleInterface* cell = list->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Description), old ? noBrowser : QString());
+        EXPECT_EQ(cell->text(QAccessible::Name).contains(noBrowser), old);
+    }
+
+    // Copied as the text each is shown as.
+    select(1);
+    window().Kopieren1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("müller:") + QString::fromLatin1(oldHash));
+    select(2);
+    window().Kopieren1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("zoë:") + QString::fromLatin1(crypted("x", "ef")));
+
+    // Its password matches only in Windows-1252 bytes; a UTF-8 entry's in UTF-8.
+    const struct
+    {
+        int row;
+        QString typed;
+        QString verdict;
+    } checks[] = {
+        {1, QStringLiteral("Tänne"),
+         QStringLiteral("Das Passwort für \"müller\" stimmt, aber nur in Windows-1252: Der "
+                        "Eintrag gilt nur für Programme, die Windows-1252 senden, nicht für einen "
+                        "Browser.")},
+        {1, QStringLiteral("Tanne"), QStringLiteral("Das Passwort für \"müller\" stimmt nicht.")},
+        {2, "x", QStringLiteral("Das Passwort für \"zoë\" stimmt.")},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.typed.toStdString());
+        dialogs.clear();
+        select(c.row);
+        dialogs.enterPassword(c.typed);
+        window().Passwortprufen1->trigger();
+        EXPECT_EQ(messages(), QStringList{c.verdict});
+    }
+
+    // Typed as the user types it, the name finds the old entry; yes rewrites that one line.
+    dialogs.clear();
+    dialogs.answer(ModalResult::Yes);
+    addUser(QStringLiteral("müller"), QStringLiteral("Tänne"));
+    EXPECT_EQ(dialogs.texts(Kind::Confirmation),
+              QStringList{QStringLiteral(
+                  "Den Benutzer \"müller\" gibt es schon, aber in Windows-1252: Mit diesem "
+                  "Eintrag kann sich kein Browser anmelden.\nMöchten Sie ihn durch einen Eintrag "
+                  "in UTF-8 mit dem neuen Passwort ersetzen?")});
+    const QList<QByteArray> lines = readBytes(folder->file(".htpasswd")).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "bert:" + crypted("x", "cd") + '\r');
+    ASSERT_TRUE(lines[1].startsWith("m\xc3\xbcller:")) << lines[1].constData();
+    const QByteArray hash = lines[1].sliced(8).chopped(1);
+    EXPECT_EQ(crypted("T\xc3\xa4nne", hash), hash);
+    EXPECT_EQ(lines[2], "zo\xc3\xab:" + crypted("x", "ef") + '\r');
+    EXPECT_FALSE(window()
+                     .ListBox1->model()
+                     ->index(1, 0)
+                     .data(passwords::PasswordList::Windows1252OnlyRole)
+                     .toBool());
 }

@@ -12,10 +12,12 @@
 #include "StrictDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -52,25 +54,42 @@ protected:
     }
 };
 
+// The busy state's clock while it lives: it moves only when the test moves it.
+class HeldClock
+{
+public:
+    HeldClock() { platform::setBusyClock(&HeldClock::read); }
+    ~HeldClock() { platform::setBusyClock(nullptr); }
+    HeldClock(const HeldClock&) = delete;
+    HeldClock& operator=(const HeldClock&) = delete;
+
+    static void advance(qint64 ms) { now += ms; }
+
+private:
+    static qint64 read() { return now; }
+    static inline qint64 now = 0;
+};
+
 } // namespace
 
 TEST_F(VisibleFaults, TheBusyDialogComesByTheClockPaintedAndSaysWhatItWaitsFor)
 {
+    const HeldClock clock;
     {
-        platform::BusyState busy(platform::BusyState::Work::Saving, 0);
+        platform::BusyState busy(platform::BusyState::Work::Saving);
+        clock.advance(platform::BusyState::ShowAfterMs - 1);
+        platform::stillWorking();
+        busy.progress(1, 2);
+        EXPECT_EQ(busy.dialog(), nullptr) << "shown before the work has lasted";
+        clock.advance(1);
         platform::stillWorking();
         const QProgressDialog* dialog = busy.dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->windowHandle()->isExposed());
         EXPECT_EQ(dialog->labelText(), "Datei wird gespeichert …");
     }
-    {
-        platform::BusyState busy(platform::BusyState::Work::Loading);
-        platform::stillWorking();
-        busy.progress(1, 2);
-        EXPECT_EQ(busy.dialog(), nullptr) << "shown before the work has lasted";
-    }
-    // Big, but quickly read: once the dialog came for every file of 32 MiB or more.
+    // Big, however long it takes to read while the clock stands: once the dialog came for every
+    // file of 32 MiB or more.
     const QByteArray line = QByteArray(1 << 20, 'x') + "\r\n";
     writeBytes(folder->file(".htpasswd"), line.repeated(33));
     const ProgressDialogsShown shown;
@@ -105,7 +124,11 @@ TEST_F(VisibleFaults, AtStartNoKeyGoesIntoTheHiddenEditor)
     }
     QTest::keyClicks(&window(), "abc");
     EXPECT_EQ(window().flatmemo->Text(), "");
-    QTest::qWait(150); // Timer1
+    // Once the window's timer has run: it enables the editor's save for a changed text.
+    auto* timer = window().findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    QSignalSpy ticked(timer, &QTimer::timeout);
+    ASSERT_TRUE(ticked.wait());
     EXPECT_FALSE(window().SpeedButton3->isEnabled());
     // Tab finds nothing hidden either, and the editor takes keys again once it is in view.
     QTest::keyClick(&window(), Qt::Key_Tab);
@@ -141,7 +164,9 @@ TEST_F(VisibleFaults, TheRefusalHintsStayInTheWindowClearOfTheLabelAndTheButton)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.field->objectName().toStdString());
         row.field->setFocus();
-        typeKeys(row.field, QStringLiteral("Ω"));
+        // A paste of two lines: every field refuses it.
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\n\nb"));
+        row.field->paste();
         const auto* hint = row.field->window()->findChild<QLabel*>("refusalHint");
         ASSERT_NE(hint, nullptr);
         ASSERT_TRUE(hint->isVisible());

@@ -141,7 +141,9 @@ TEST(QtBoxes, ThePasswordQuestionMasksWhatIsTypedAndCanBeCancelled)
                             EXPECT_EQ(field->echoMode(), QLineEdit::Password);
                             EXPECT_EQ(box.findChild<QLabel*>()->text(), "Passwort für \"anna\":");
                             field->setFocus();
-                            for (QChar c : QStringLiteral("gehΩeim"))
+                            // Half of a surrogate pair has no bytes: refused alone.
+                            for (QChar c : QStringLiteral("geh") + QChar(char16_t(0xD800)) +
+                                               QStringLiteral("eim"))
                                 QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown,
                                                     QString(c), Qt::NoModifier);
                             if (ok)

@@ -96,6 +96,31 @@ TEST(QtGerman, FileDialogSpeaksGerman)
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
 }
 
+// The program's set-up, not only the loader: in German, Qt's own dialogs and menus speak German
+// too; in English, Qt stays English beside the program's English.
+TEST(QtGerman, TheProgramsSetUpInstallsItForGermanOnly)
+{
+    const struct
+    {
+        desktop::Language language;
+        const char* qtText;      // Qt's file dialog's "Look in:"
+        const char* programText; // the program's "Abbrechen" of its boxes
+    } cases[] = {
+        {desktop::Language::German, "Suchen in:", "Abbrechen"},
+        {desktop::Language::English, "Look in:", "Cancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.qtText);
+        const desktop::ProgramSetup setup(c.language);
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"),
+                  QString::fromUtf8(c.qtText));
+        EXPECT_EQ(QCoreApplication::translate("platform", "Abbrechen"),
+                  QString::fromUtf8(c.programText));
+    }
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"))
+        << "a translator outlived its set-up";
+}
+
 TEST(QtGerman, MissingCatalogueLeavesQtEnglish)
 {
     const QTemporaryDir empty;

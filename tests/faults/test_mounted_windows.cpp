@@ -12,6 +12,7 @@
 #include "TFlatMemo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cerrno>
@@ -64,8 +65,11 @@ protected:
     }
     void TearDown() override
     {
-        MainWindowFixture::TearDown();
+        // Unmounted first: a mount point cannot be removed, and the scratch folder would stay.
+        const QString scratch = folder->path();
         mount.reset();
+        MainWindowFixture::TearDown();
+        EXPECT_FALSE(QFileInfo::exists(scratch)) << "left behind: " << scratch.toStdString();
     }
 
     QString backing() const { return folder->file("server"); }
@@ -233,7 +237,8 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
             EXPECT_EQ(
                 errors(),
                 QStringList{
-                    QStringLiteral("Datei %1 ist nicht erreichbar: %2.").arg(target, loss.reason)});
+                    QStringLiteral("Datei %1 ist nicht erreichbar: %2.").arg(target, loss.reason) +
+                    (place.place == Place::Add ? " Es wurde nichts gespeichert." : "")});
             EXPECT_EQ(readBytes(backing() + '/' + leaf), Loaded);
             if (!isFuse(mounted())) {
                 EXPECT_EQ(entries(mounted()), QStringList());

@@ -76,9 +76,7 @@ public:
     }
     void expectKept(const QString&) const override
     {
-        struct stat st
-        {
-        };
+        struct stat st{};
         ASSERT_EQ(::stat(m_target.constData(), &st), 0);
         EXPECT_EQ(st.st_uid, Nobody);
         EXPECT_EQ(st.st_gid, NoGroup);
@@ -134,12 +132,8 @@ public:
     void expectKept(const QString& target) const override
     {
         EXPECT_EQ(readBytes(m_link), readBytes(target));
-        struct stat link
-        {
-        };
-        struct stat file
-        {
-        };
+        struct stat link{};
+        struct stat file{};
         ASSERT_EQ(::stat(QFile::encodeName(m_link).constData(), &link), 0);
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &file), 0);
         EXPECT_EQ(link.st_ino, file.st_ino);
@@ -339,6 +333,8 @@ struct Place
     std::pair<Kind, QString> createFailure;
     std::pair<Kind, QString> writeFailure;
     std::function<QByteArray()> written;
+    // After a failure: what the list shows.
+    std::function<void()> expectListAfterFailure = [] {};
 };
 
 class WriteFaults : public MainWindowFixture
@@ -409,8 +405,8 @@ protected:
              .prepare = [this] { openPasswords(); },
              .act =
                  [this] {
-                     // After a failed write the list holds the unsaved line: a second try
-                     // replaces it.
+                     // A failed write leaves nothing of the user in the list; a written one
+                     // is replaced on the second try.
                      if (passwords::holdsUser(window().passwordList(), "neu"))
                          dialogs.answer(ModalResult::Yes);
                      window().neu->click();
@@ -418,9 +414,18 @@ protected:
                      window().passwort->setText("geheim");
                      window().ok_button->click();
                  },
-             .createFailure = {Kind::Error, createError(site + "/.htpasswd")},
-             .writeFailure = {Kind::Error, StreamWriteError},
-             .written = listText},
+             .createFailure = {Kind::Error,
+                               createError(site + "/.htpasswd") + " Es wurde nichts gespeichert."},
+             .writeFailure = {Kind::Error, "In " + site + "/.htpasswd wurde nichts gespeichert: " +
+                                               StreamWriteError},
+             .written = listText,
+             // The file as it is, without the new user and without the lines only the list
+             // held; the count says so too.
+             .expectListAfterFailure =
+                 [this] {
+                     EXPECT_EQ(window().passwordList().text(), "a:1\r\nb:2\r\n");
+                     EXPECT_EQ(countLabel(), "2  Benutzer");
+                 }},
             {.name = "delete",
              .target = ".htpasswd",
              .prepare = [this] { openPasswords(); },
@@ -554,6 +559,7 @@ protected:
                                                                         : place.writeFailure));
             EXPECT_EQ(snapshot(target), before);
             EXPECT_EQ(entries(site), entriesBefore);
+            place.expectListAfterFailure();
             break;
         case Outcome::Declined:
             EXPECT_EQ(shownBoxes(), QStringList());

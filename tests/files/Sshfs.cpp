@@ -1,11 +1,13 @@
 #include "Sshfs.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -86,18 +88,38 @@ bool answers(quint16 port)
     return connected;
 }
 
+// Waits until ready() holds, for as long as the child runs: a machine under load may take its
+// time, and a child that ended will not get there. The deadline only bounds a child that hangs.
+bool waitFor(pid_t child, const std::function<bool()>& ready)
+{
+    const QDeadlineTimer deadline(std::chrono::seconds(45));
+    while (!ready()) {
+        int status = 0;
+        if (child <= 0 || ::waitpid(child, &status, WNOHANG) == child || deadline.hasExpired())
+            return ready();
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+QString logOf(const QString& fileName)
+{
+    QFile log(fileName);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).trimmed() : QString();
+}
+
 } // namespace
 
 Sshfs::Sshfs(const QString& work, const QString& backing, const QString& mounted)
     : m_mounted(path(mounted))
 {
     if (::geteuid() != 0 || ::access("/dev/fuse", R_OK | W_OK) != 0) {
-        m_failure = QStringLiteral("mounting needs root and /dev/fuse");
+        m_unavailable = QStringLiteral("mounting needs root and /dev/fuse");
         return;
     }
     if (!QFile::exists("/usr/sbin/sshd") ||
         !runs({"sh", "-c", "command -v sshfs ssh-keygen >/dev/null"})) {
-        m_failure = QStringLiteral("sshfs or openssh-server is not installed");
+        m_unavailable = QStringLiteral("sshfs or openssh-server is not installed");
         return;
     }
     // sshd insists on its privilege separation folder.
@@ -126,18 +148,20 @@ Sshfs::Sshfs(const QString& work, const QString& backing, const QString& mounted
         return;
     }
     config.close();
-    m_sshd = spawn({"/usr/sbin/sshd", "-D", "-E", work + "/sshd.log", "-f", work + "/sshd_config"});
-    for (int wait = 0; wait < 300 && !answers(port); ++wait)
-        std::this_thread::sleep_for(10ms);
+    const QString sshdLog = work + "/sshd.log";
+    m_sshd = spawn({"/usr/sbin/sshd", "-D", "-E", sshdLog, "-f", work + "/sshd_config"});
+    if (!waitFor(m_sshd, [port] { return answers(port); })) {
+        m_failure =
+            QStringLiteral("sshd does not answer on port %1: %2").arg(port).arg(logOf(sshdLog));
+        return;
+    }
     m_sshfs = spawn({"sshfs", "-f", "-p", QString::number(port), "-o",
                      "IdentityFile=" + key +
                          ",StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,BatchMode=yes,"
                          "LogLevel=ERROR",
                      "root@127.0.0.1:" + backing, mounted});
-    for (int wait = 0; wait < 500 && !mountedFuse(mounted); ++wait)
-        std::this_thread::sleep_for(10ms);
-    if (!mountedFuse(mounted))
-        m_failure = QStringLiteral("sshfs did not mount");
+    if (!waitFor(m_sshfs, [&mounted] { return mountedFuse(mounted); }))
+        m_failure = QStringLiteral("sshfs did not mount: %1").arg(logOf(sshdLog));
 }
 
 Sshfs::~Sshfs()

@@ -18,11 +18,16 @@ public:
     Sshfs(const Sshfs&) = delete;
     Sshfs& operator=(const Sshfs&) = delete;
 
-    // Empty when it is mounted; otherwise why not (no root, no sshfs, ...).
+    // Why this machine cannot run it (no root, no /dev/fuse, sshfs or sshd not installed); empty
+    // where it can.
+    const QString& unavailable() const { return m_unavailable; }
+    // Where it could run, why it did not mount: a fault of the set-up, not of the machine. Empty
+    // when it is mounted.
     const QString& failure() const { return m_failure; }
 
 private:
     QByteArray m_mounted;
+    QString m_unavailable;
     QString m_failure;
     pid_t m_sshd = -1;
     pid_t m_sshfs = -1;

@@ -2,7 +2,8 @@
 // name, the folder after that, and a file written in place before the write returns. Watched
 // from outside the writer: the test program is linked with --wrap for the calls that sync a file
 // or give it a name, and each call that succeeds is noted with what it synced or named. The same
-// wrap plays a file system without a rename that refuses a taken name.
+// wrap plays a file system without a rename that refuses a taken name, and notes the mode each
+// file the writer creates has when it is made.
 
 #include "TestSupport.h"
 
@@ -16,9 +17,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <ios>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +42,13 @@ struct Event
 
 bool watching = false;
 std::vector<Event> events;
+
+struct Created
+{
+    QByteArray name;
+    mode_t mode; // as made, before anything changed it
+};
+std::vector<Created> created;
 
 // While set, renameat2() with RENAME_NOREPLACE fails as where the file system lacks it (EINVAL),
 // after running this.
@@ -78,6 +88,7 @@ int __real_renameat(int fromFolder, const char* from, int toFolder, const char* 
 int __real_renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                      unsigned flags);
 int __real_link(const char* from, const char* to);
+int __real_openat(int folder, const char* name, int flags, ...);
 int __real_linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags);
 
 int __wrap_fsync(int fd)
@@ -124,6 +135,23 @@ int __wrap_renameat2(int fromFolder, const char* from, int toFolder, const char*
     if (result == 0)
         noteName(toFolder, to);
     return result;
+}
+
+int __wrap_openat(int folder, const char* name, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    const int fd = __real_openat(folder, name, flags, mode);
+    struct stat st{};
+    if (watching && fd >= 0 && (flags & O_CREAT) != 0 && (flags & O_EXCL) != 0 &&
+        ::fstat(fd, &st) == 0)
+        created.push_back({name, st.st_mode & 07777});
+    return fd;
 }
 
 int __wrap_link(const char* from, const char* to)
@@ -219,6 +247,29 @@ TEST(SyncedSave, TheBytesAndTheFolderAreOnDiskBeforeTheSaveReturns)
             return e.kind == Event::Synced && e.folder && same(e, folder);
         })) << "the folder was not synced after the rename";
     }
+}
+
+// Another user who opens the temporary file before it takes over the file's mode keeps it open:
+// so it is made readable by its owner alone, whatever the umask, and whatever mode it ends with.
+TEST(SafeSave, TheTemporaryFileIsMadeForItsOwnerAlone)
+{
+    ScratchFolder scratch;
+    const QString file = scratch.file(".htpasswd");
+    writeBytes(file, "alice:old\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+
+    created.clear();
+    const mode_t umask = ::umask(0);
+    watching = true;
+    writeFileSafely(file, "alice:new\r\n");
+    watching = false;
+    ::umask(umask);
+
+    ASSERT_EQ(readBytes(file), "alice:new\r\n");
+    EXPECT_EQ(statOf(file).st_mode & 07777, 0644u) << "the file did not keep its mode";
+    ASSERT_EQ(created.size(), 1u) << "no temporary file, or more than one";
+    EXPECT_TRUE(created[0].name.startsWith(".htpasswd.")) << created[0].name.toStdString();
+    EXPECT_EQ(created[0].mode, 0600u) << "made " << std::oct << created[0].mode;
 }
 
 TEST(NoReplaceRename, WhereTheFileSystemHasNoneAHardLinkTakesOnlyAFreeName)

@@ -8,6 +8,7 @@
 #include "FileIO.h"
 #include "FileRecord.h"
 #include "LinkedSite.h"
+#include "PathWalk.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -224,6 +226,41 @@ TEST_F(Links, OfAnotherUserAreCheckedOnEveryPartOfTheWayAndAtTheEnd)
         EXPECT_FALSE(fileExists(name));
         EXPECT_EQ(stampOf(name).refusedLink, refused);
         EXPECT_EQ(readBytes(folder.file("root-only/secret")), "a:1\r\nroot:geheim\r\n");
+    }
+}
+
+// Between the check of a link of nobody's by its target and the walk's arrival there, nobody
+// swaps the target for a file of root's: the walk's last look at the entry's owner refuses it.
+TEST_F(Links, OfAnotherUserAreRefusedWhereTheTargetIsSwappedBehindTheCheck)
+{
+    const QString name = folder.file("site/.htpasswd");
+    const QString target = folder.file("site/own");
+    const QString roots = folder.file("site/roots");
+    const QByteArray secret = "a:1\r\nroot:geheim\r\n";
+    const std::function<QString()> steps[] = {
+        [&] { return QString::fromUtf8(readFile(name).bytes); },
+        [&] {
+            writeFileSafely(name, Written);
+            return QStringLiteral("written");
+        },
+    };
+    for (const auto& step : steps) {
+        prepare();
+        if (HasFatalFailure())
+            return;
+        plantLink(name, target, Nobody);
+        writeBytes(roots, secret); // root's, as the test runs
+        int swaps = 0;
+        platform::detail::linkJudged = [&] {
+            if (swaps++ == 0) {
+                ASSERT_EQ(::rename(pathOf(roots).constData(), pathOf(target).constData()), 0);
+            }
+        };
+        const QString got = outcome(step);
+        platform::detail::linkJudged = nullptr;
+        EXPECT_EQ(swaps, 1) << "the walk judged no link of nobody's";
+        EXPECT_EQ(got, refusedLink(name, target, true));
+        EXPECT_EQ(readBytes(target), secret);
     }
 }
 

@@ -15,20 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <initializer_list>
+#include <ios>
 #include <optional>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -334,6 +338,11 @@ TEST_F(Mounted, AFailedWriteLeavesTheOldFileAndRemovesItsCopyOrNamesIt)
             ASSERT_EQ(left.size(), 1);
             EXPECT_EQ(message, c.message.arg(mounted + '/' + left.front()));
             EXPECT_EQ(readBytes(backing + '/' + left.front()), *c.copy);
+            // It holds the new hashes: no one else may read them there.
+            struct stat st{};
+            ASSERT_EQ(::stat(QFile::encodeName(backing + '/' + left.front()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u)
+                << "the copy left is " << std::oct << (st.st_mode & 07777);
         }
         // The record still knows the old file: a later save goes through.
         record.write(name, ours, record.status(name));
@@ -373,8 +382,8 @@ TEST_F(Mounted, WithNoCopyBesideTheFileACompleteCopyGoesToTheUsersOwnFolder)
          {"no-create"},
          true,
          "Datei " + name +
-             " wurde nicht geschrieben: Weder neben ihr noch im eigenen Ordner des Benutzers "
-             "lässt sich eine vollständige Kopie des neuen Inhalts anlegen",
+             " wurde nicht geschrieben: Eine vollständige Kopie des neuen Inhalts lässt sich "
+             "weder neben ihr noch in einem privaten Ordner des Benutzers anlegen",
          Old},
     };
     for (const Case& c : cases) {
@@ -557,8 +566,9 @@ TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
     ASSERT_EQ(::link(path(file).constData(), path(backing + "/elsewhere/link").constData()), 0);
     const bool noted = setAttribute(file, "user.note", "Vereinsseite").isEmpty();
     const Sshfs sshfs(folder.path(), backing, mounted);
-    if (!sshfs.failure().isEmpty())
-        GTEST_SKIP() << sshfs.failure().toStdString();
+    if (!sshfs.unavailable().isEmpty())
+        GTEST_SKIP() << sshfs.unavailable().toStdString();
+    ASSERT_EQ(sshfs.failure(), QString());
 
     FileRecord record;
     ASSERT_EQ(record.load(name), Old);
@@ -580,5 +590,11 @@ TEST(RealSshfs, SeesASameSizeChangeWithItsTimePutBackAndKeepsWhatItCannotShow)
     if (noted) {
         EXPECT_EQ(attribute(file, "user.note"), QByteArray("Vereinsseite"));
     }
-    EXPECT_EQ(entries(backing), (QStringList{".htpasswd", "elsewhere"}));
+    // sshfs hides a file removed while the kernel still holds it open (.fuse_hidden...) and
+    // removes it once the kernel lets go, which it tells sshfs only after the close returned.
+    const QStringList kept{".htpasswd", "elsewhere"};
+    const QDeadlineTimer deadline(std::chrono::seconds(30));
+    while (entries(backing) != kept && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(entries(backing), kept);
 }

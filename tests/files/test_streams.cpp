@@ -96,8 +96,10 @@ TEST(PieceDigest, IsTheSha256OfTheBytesThatAnyProcessCanCompute)
         EXPECT_EQ(digestText(fileDigest(v.bytes)), v.sha256);
         EXPECT_EQ(digestFromText(v.sha256), fileDigest(v.bytes));
     }
+    // Named: a temporary in the list would be gone before the loop reads it.
+    const QByteArray notHex(64, 'g');
     for (const QByteArrayView text :
-         {QByteArrayView(""), QByteArrayView("abc"), QByteArrayView(QByteArray(64, 'g')),
+         {QByteArrayView(""), QByteArrayView("abc"), QByteArrayView(notHex),
           QByteArrayView("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"),
           QByteArrayView("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad0")}) {
         SCOPED_TRACE(text.toByteArray().toStdString());

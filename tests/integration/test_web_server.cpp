@@ -4,11 +4,11 @@
 #include "TestSupport.h"
 
 #include "AccessText.h"
-#include "AnsiCodec.h"
 #include "ApacheServer.h"
 #include "MainWindowFixture.h"
 #include "new_project.h"
 #include "PasswordHasher.h"
+#include "TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +31,7 @@ constexpr int Mismatch = 3;
 constexpr int NoSuchUser = 6;
 constexpr int EmptyHash = 7;
 
-// Users as typed into the window; the umlaut is stored as its Windows-1252 byte.
+// Users as typed into the window; what is beyond ASCII is stored in UTF-8, as browsers send it.
 const struct
 {
     QString name;
@@ -42,7 +42,9 @@ const struct
     {"bernd", "Geheimnis2024", passwords::HashMethod::Des},
     {"carla", "Bergsee-77", passwords::HashMethod::Bcrypt},
     {"dora", "Winterfrost", passwords::HashMethod::Sha512},
-    {"jürgen", "Tanne", passwords::HashMethod::Des},
+    {QStringLiteral("jürgen"), QStringLiteral("Tänne"), passwords::HashMethod::Des},
+    {QStringLiteral("łukasz"), QStringLiteral("Dvořák-5€"), passwords::HashMethod::Bcrypt},
+    {QStringLiteral("zoë"), QStringLiteral("Schnee\U0001F511"), passwords::HashMethod::Sha512},
     {"leer", "", passwords::HashMethod::Des},
 };
 
@@ -65,15 +67,25 @@ const struct
     {"SHA-512", {{"dora", "Winterfrost"}}, 200, Verified},
     {"SHA-512, wrong password", {{"dora", "Winterfrust"}}, 401, Mismatch},
     {"SHA-512, its first 8 characters", {{"dora", "Winterfr"}}, 401, Mismatch},
-    {"umlaut as Windows-1252", {{"j\xfcrgen", "Tanne"}}, 200, Verified},
-    {"umlaut as UTF-8", {{"j\xc3\xbcrgen", "Tanne"}}, 401, NoSuchUser},
+    // As a browser sends them, and as an older client that sends Windows-1252 would.
+    {"umlauts as UTF-8", {{"j\xc3\xbcrgen", "T\xc3\xa4nne"}}, 200, Verified},
+    {"umlauts as UTF-8, wrong password", {{"j\xc3\xbcrgen", "T\xc3\xa4nnf"}}, 401, Mismatch},
+    {"umlaut name as Windows-1252", {{"j\xfcrgen", "T\xc3\xa4nne"}}, 401, NoSuchUser},
+    {"umlaut password as Windows-1252", {{"j\xc3\xbcrgen", "T\xe4nne"}}, 401, Mismatch},
+    {"beyond Windows-1252, bcrypt",
+     {{"\xc5\x82ukasz", "Dvo\xc5\x99\xc3\xa1k-5\xe2\x82\xac"}},
+     200,
+     Verified},
+    {"beyond the BMP, SHA-512", {{"zo\xc3\xab", "Schnee\xf0\x9f\x94\x91"}}, 200, Verified},
+    {"beyond the BMP, wrong password", {{"zo\xc3\xab", "Schnee"}}, 401, Mismatch},
     {"empty password, sent empty", {{"leer", ""}}, 401, EmptyHash},
     {"empty password, sent another", {{"leer", "leer"}}, 401, EmptyHash},
 };
 
-// A blank in the project folder's path and, in the area's name, what Apache's configuration would
-// otherwise read differently: the server must take both as typed.
-const QString ProjectFolder = QStringLiteral("Mein Verein");
+// A blank and an umlaut in the project folder's path (the server's file system names it in
+// UTF-8) and, in the area's name, what Apache's configuration would otherwise read differently:
+// the server must take both as typed.
+const QString ProjectFolder = QStringLiteral("Grüner Verein");
 const QString AreaName = QStringLiteral("Verein \"Grün-Weiß\" 100%{x} $1 C:\\Daten");
 
 class WebServer : public MainWindowFixture
@@ -99,8 +111,8 @@ protected:
         QList<QByteArray> names;
         for (const QByteArray& line : readBytes(passwordFile()).split('\n'))
             names << line.left(line.indexOf(':'));
-        ASSERT_EQ(names,
-                  (QList<QByteArray>{"anna", "bernd", "carla", "dora", "j\xfcrgen", "leer", ""}));
+        ASSERT_EQ(names, (QList<QByteArray>{"anna", "bernd", "carla", "dora", "j\xc3\xbcrgen",
+                                            "leer", "\xc5\x82ukasz", "zo\xc3\xab", ""}));
         // The page behind the shield.
         writeBytes(site + "/index.html", "<p>Willkommen</p>\n");
     }
@@ -181,7 +193,7 @@ TEST_F(WebServer, ApacheLetsInExactlyTheRightPasswords)
         EXPECT_EQ(answer.status, login.status);
         // The realm the browser shows is the area's name as typed; Apache's header puts a
         // backslash before each of its quotes.
-        const QByteArray realm = platform::ansi::fromUnicode(AreaName).replace("\"", "\\\"");
+        const QByteArray realm = platform::text::toUtf8(AreaName).replace("\"", "\\\"");
         EXPECT_EQ(answer.authenticate,
                   login.status == 401 ? "Basic realm=\"" + realm + '"' : QByteArray());
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiCodec.h"
+#include "TextCodec.h"
 
 #include <QByteArrayView>
 
@@ -39,12 +39,12 @@ public:
     }
 
 private:
+    // Each line as the text it is: UTF-8 where it is, else Windows-1252.
     static std::u16string decode(QByteArrayView bytes)
     {
-        std::u16string text;
-        for (char c : bytes)
-            text += platform::ansi::toUnicode(c);
-        return text;
+        const QString text = platform::text::toUnicode(bytes);
+        return std::u16string(reinterpret_cast<const char16_t*>(text.constData()),
+                              std::size_t(text.size()));
     }
 
     UCollator* m_collator = nullptr;

@@ -6,6 +6,7 @@
 #include "LineCollator.h"
 #include "PasswordLines.h"
 #include "PasswordList.h"
+#include "TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,28 @@ TEST(LineCollator, RanksThePlainBytesAndLeavesTheSpecialOnesToIcu)
     // An expansion, a contraction's second character, an accent, an ignorable control.
     for (const char* special : {"\xdf", "\xe6", "l\xb7", "\xe4", "\x01", "\xad"})
         EXPECT_FALSE(collator.isRanked(special)) << special;
+    // Ranks are Windows-1252's: a UTF-8 line beyond ASCII goes to ICU, as the text it is.
+    // A UTF-8 sequence of bytes each ranked in Windows-1252 ("\xf0\x9f..." where ð is).
+    QByteArray sequence;
+    for (int lead = 0xC2; lead <= 0xF4 && sequence.isEmpty(); ++lead) {
+        const qsizetype length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        for (int next = 0x80; next <= 0xBF && sequence.isEmpty(); ++next) {
+            const QByteArray candidate = char(lead) + QByteArray(length - 1, char(next));
+            if (platform::text::isUtf8(candidate) && collator.isRanked(QByteArray(1, char(lead))) &&
+                collator.isRanked(QByteArray(1, char(next))))
+                sequence = candidate;
+        }
+    }
+    ASSERT_FALSE(sequence.isEmpty());
+    QByteArray reversed = sequence;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_TRUE(collator.isRanked(reversed));
+    EXPECT_TRUE(collator.rankPrefix(reversed));
+    EXPECT_FALSE(collator.isRanked(sequence));
+    EXPECT_FALSE(collator.rankPrefix("a" + sequence));
+    EXPECT_FALSE(collator.rankPrefix("abcdefghij" + sequence));
+    EXPECT_LT(collator.compare("m\xc3\xbcller", "mz"), 0);
+    EXPECT_EQ(collator.compare("M\xc3\x9cLLER", "m\xfcller"), 0);
 }
 
 TEST(LineCollator, ComparesEveryPairAsIcuDoes)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -304,4 +305,123 @@ TEST(PasswordSession, AFileThatFailedToLoadIsNotWrittenAndTheCauseIsTheLoads)
     EXPECT_EQ(session.save(file, asker).outcome, WriteOutcome::NotLoaded);
     EXPECT_EQ(asker.asked, std::vector<Asked>());
     EXPECT_EQ(readBytes(file), Loaded);
+}
+
+// A command whose write fails where the file cannot be read again either (its folder is gone):
+// the edit is taken back, so the list shows the file as last read, not a line it never held.
+TEST(PasswordSession, AnEditThatIsNotWrittenIsTakenBackWhereTheFileCannotBeReadAgain)
+{
+    const struct
+    {
+        const char* name;
+        std::function<platform::WriteOutcome(PasswordSession&, const QString&,
+                                             passwords::PasswordAsker&)>
+            command;
+    } cases[] = {
+        {"a new user",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.add(file, "carol:abmF1QH4PEr.E", asker).outcome;
+         }},
+        {"a new password",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.add(file, "dave:abmF1QH4PEr.E", asker).outcome;
+         }},
+        {"a delete",
+         [](PasswordSession& s, const QString& file, passwords::PasswordAsker& asker) {
+             return s.remove(file, 0, asker).outcome;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const QString file = folder.file("site/.htpasswd");
+        ASSERT_TRUE(QDir().mkpath(folder.file("site")));
+        writeBytes(file, Loaded);
+        PasswordSession session;
+        session.load(file);
+        ASSERT_TRUE(QDir(folder.file("site")).removeRecursively());
+        // Yes to making the deleted file anew, and to the new password.
+        ScriptedAsker asker(true);
+        EXPECT_THROW(c.command(session, file, asker), platform::EFCreateError);
+        EXPECT_EQ(session.list().text(), Loaded);
+        EXPECT_EQ(entries(folder.path()), QStringList());
+    }
+}
+
+// A name the file holds in Windows-1252 is the same user as the one typed, whose entry is UTF-8:
+// after a yes its lines give way to the new one; any other line stays byte for byte.
+TEST(PasswordSession, AUserTheFileHoldsInWindows1252IsReplacedInUtf8AfterAYes)
+{
+    const QByteArray added = "m\xc3\xbcller:rqXexS6ZhobKA";
+    const QByteArray windows1252 = "m\xfcller";
+    const struct
+    {
+        const char* row;
+        QByteArray file;
+        QByteArray addedLine;
+        std::optional<QByteArray> windows1252Name;
+        bool yes;
+        std::vector<Asked> asked;
+        QByteArray written; // empty: the file stays as it was
+    } cases[] = {
+        {"held in Windows-1252, yes",
+         "bert:1\r\nm\xfcller:abgOeLfPimXQo\r\n",
+         added,
+         windows1252,
+         true,
+         {{"name held in Windows-1252", Change::None, true}},
+         "bert:1\r\nm\xc3\xbcller:rqXexS6ZhobKA\r\n"},
+        {"held in Windows-1252, no",
+         "bert:1\r\nm\xfcller:abgOeLfPimXQo\r\n",
+         added,
+         windows1252,
+         false,
+         {{"name held in Windows-1252", Change::None, true}},
+         ""},
+        {"held twice in Windows-1252, yes",
+         "m\xfcller:abgOeLfPimXQo\r\nm\xfcller:abmF1QH4PEr.E\r\nz:1\r\n",
+         added,
+         windows1252,
+         true,
+         {{"name held in Windows-1252", Change::None, true}},
+         "m\xc3\xbcller:rqXexS6ZhobKA\r\nz:1\r\n"},
+        // The UTF-8 entry is the one a browser uses: its password is what changes.
+        {"held in UTF-8 and in Windows-1252",
+         "m\xc3\xbcller:abgOeLfPimXQo\r\nm\xfcller:abmF1QH4PEr.E\r\n",
+         added,
+         windows1252,
+         true,
+         {{"name held", Change::None, true}},
+         "m\xfcller:abmF1QH4PEr.E\r\nm\xc3\xbcller:rqXexS6ZhobKA\r\n"},
+        {"another case is another user",
+         "M\xfcller:abgOeLfPimXQo\r\n",
+         added,
+         windows1252,
+         true,
+         {},
+         "M\xfcller:abgOeLfPimXQo\r\nm\xc3\xbcller:rqXexS6ZhobKA\r\n"},
+        // "Ã¼" in Windows-1252 is C3 BC, the UTF-8 of "ü": that line is the user "ü".
+        {"the bytes of a UTF-8 line",
+         "\xc3\xbc:abgOeLfPimXQo\r\n",
+         "\xc3\x83\xc2\xbc:rqXexS6ZhobKA",
+         QByteArray("\xc3\xbc"),
+         true,
+         {},
+         "\xc3\x83\xc2\xbc:rqXexS6ZhobKA\r\n\xc3\xbc:abgOeLfPimXQo\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        ScratchFolder folder;
+        const QString file = folder.file(".htpasswd");
+        writeBytes(file, c.file);
+        PasswordSession session;
+        session.load(file);
+        ScriptedAsker asker(c.yes);
+        const passwords::PasswordResult result =
+            session.add(file, c.addedLine, asker, c.windows1252Name);
+        EXPECT_EQ(asker.asked, c.asked);
+        EXPECT_EQ(result.outcome,
+                  c.written.isEmpty() ? WriteOutcome::Declined : WriteOutcome::Written);
+        EXPECT_EQ(readBytes(file), c.written.isEmpty() ? c.file : c.written);
+    }
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -34,6 +36,25 @@ TEST(Salt, EachCharacterIsDrawnEvenlyFromTheCryptAlphabet)
             chiSquare += (count - expected) * (count - expected) / expected;
         EXPECT_LT(chiSquare, Bound) << "position " << position;
     }
+}
+
+TEST(Salt, TheTwoCharactersAreDrawnApartSoEveryOneOfTheSaltsComesUp)
+{
+    // Each position alone can be even while the pair is not: both drawn from the same bits give
+    // 64 salts, overlapping bits 2,048. A fair source leaves one of the 4,096 undrawn in 100,000
+    // draws with probability below 1e-7.
+    constexpr int Draws = 100000;
+    std::bitset<64 * 64> drawn;
+    for (int i = 0; i < Draws; ++i) {
+        const QByteArray salt = passwords::randomSalt();
+        ASSERT_EQ(salt.size(), 2);
+        const char* first = std::strchr(passwords::SaltAlphabet, salt[0]);
+        const char* second = std::strchr(passwords::SaltAlphabet, salt[1]);
+        ASSERT_TRUE(first && *first && second && *second) << salt.toStdString();
+        drawn.set(std::size_t(first - passwords::SaltAlphabet) * 64 +
+                  std::size_t(second - passwords::SaltAlphabet));
+    }
+    EXPECT_EQ(drawn.count(), drawn.size());
 }
 
 } // namespace

@@ -61,17 +61,23 @@ inline const std::vector<LineRuleCase>& lineRuleCases()
          {"B:1", "a:2", "A:1", "a:1"},
          {"A:1", "a:1", "a:2", "B:1"}},
         {"duplicates", "a:1\na:1\n", {"a:1", "a:1"}, {"a:1", "a:1"}},
-        // The mark is three bytes of the first line, "ï»¿" on screen, and sorts as an "i".
+        // The mark is three bytes of the first line, a UTF-8 line, where it weighs nothing.
         {"utf8_bom",
          "\xEF\xBB\xBF"
          "c:1\r\nj:5\r\nh:4\r\nb:3\r\n",
          {"\xEF\xBB\xBF"
           "c:1",
           "j:5", "h:4", "b:3"},
-         {"b:3", "h:4",
+         {"b:3",
           "\xEF\xBB\xBF"
           "c:1",
-          "j:5"}},
+          "h:4", "j:5"}},
+        // Each line is the text it is: "ü" in UTF-8 and in Windows-1252 sort alike, and bytes
+        // that are neither stay as they are.
+        {"utf8_and_windows1252",
+         "mz:1\r\nm\xfcller:x\r\nM\xc3\xbcller:x\r\nma:2\r\nm\xc3ller:z\r\n",
+         {"mz:1", "m\xfcller:x", "M\xc3\xbcller:x", "ma:2", "m\xc3ller:z"},
+         {"ma:2", "m\xc3ller:z", "m\xfcller:x", "M\xc3\xbcller:x", "mz:1"}},
         // A blank and punctuation sort before letters, and "ä" with "a".
         {"non_des_entries",
          "# von Hand eingetragen\n"

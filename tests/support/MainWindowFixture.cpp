@@ -13,8 +13,15 @@ namespace testing_support {
 
 void typeKeys(QWidget* widget, const QString& text)
 {
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    // A key per character; a surrogate pair is one character.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.sliced(i, units),
+                            Qt::NoModifier);
+        i += units - 1;
+    }
 }
 
 void expectOneLineAdded(const QList<QByteArray>& now, const QList<QByteArray>& was)

@@ -16,7 +16,8 @@ namespace testing_support {
 // A question as a session put it: its kind, the change it names and the button Return presses.
 struct Asked
 {
-    std::string kind; // "changed outside", "exists", "dropped after NUL", "name held"
+    std::string kind; // "changed outside", "exists", "dropped after NUL", "name held", "name held
+                      // in Windows-1252"
     platform::FileRecord::Change change = platform::FileRecord::Change::None;
     bool defaultYes = true;
 
@@ -52,6 +53,11 @@ public:
     bool replacePassword(QByteArrayView) override
     {
         asked.push_back({"name held", platform::FileRecord::Change::None, true});
+        return answered();
+    }
+    bool replaceWindows1252Entry(QByteArrayView) override
+    {
+        asked.push_back({"name held in Windows-1252", platform::FileRecord::Change::None, true});
         return answered();
     }
     void writing() override { ++writings; }

@@ -84,10 +84,14 @@ std::optional<QString> ScriptedDialogs::openFile(const OpenFileRequest& request)
     std::optional<QString> picked = m_files.front();
     m_files.pop_front();
     // The real dialog returns a full path, with the default extension added to a bare name; a
-    // typed name is its shown folder's: the pre-filled name's, or else the working folder.
+    // typed name is its shown folder's: the pre-filled name's, or else the working folder, or
+    // where there is none, the home folder.
     if (picked) {
-        const QDir shown(request.fileName.isEmpty()
-                             ? platform::workingFolder()
+        const QString working = platform::workingFolder();
+        const bool prefilled = !request.fileName.isEmpty() &&
+                               (!working.isEmpty() || QDir::isAbsolutePath(request.fileName));
+        const QDir shown(!prefilled
+                             ? (working.isEmpty() ? QDir::homePath() : working)
                              : QFileInfo(platform::absoluteName(request.fileName)).absolutePath());
         QString name = *picked;
         if (!request.defaultExt.isEmpty() && !QFileInfo(name).fileName().contains(u'.'))

@@ -28,43 +28,82 @@ public:
 // What a save of the memo writes, read in one go.
 QByteArray savedBytes(const platform::TFlatMemo& memo)
 {
-    platform::TFlatMemo::AnsiReader reader(memo);
-    QByteArray bytes(memo.document()->characterCount() * 2 + 1, Qt::Uninitialized);
+    platform::TFlatMemo::ByteReader reader(memo);
+    // UTF-8 takes up to three bytes a character.
+    QByteArray bytes(memo.document()->characterCount() * 3 + 1, Qt::Uninitialized);
     bytes.truncate(reader.read(bytes.data(), bytes.size()));
     return bytes;
 }
 
+// The text with each line break (CR LF, lone CR, lone LF) as CR LF.
+QString crLf(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += QStringLiteral("\r\n");
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-TEST(TFlatMemo, HoldsOnlyWhatWindows1252CanHoldAndSaysSo)
+// Typed, pasted and composed text in the encoding the memo saves in: what it cannot hold is
+// refused with the reason, never put in as a stand-in.
+TEST(TFlatMemo, HoldsOnlyWhatItsEncodingCanHoldAndSaysSo)
 {
-    PastingMemo memo;
-    QSignalSpy refusals(&memo, &platform::TFlatMemo::inputRefused);
-    memo.show();
-    for (const QString& typed : {QStringLiteral("ü"), QStringLiteral("Ω"), QStringLiteral("€")})
-        QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, typed, Qt::NoModifier);
-    EXPECT_EQ(memo.Text(), QStringLiteral("ü€"));
+    const QChar lone(char16_t(0xD800));
+    const struct
+    {
+        const char* row;
+        platform::text::Encoding encoding;
+        QString refused; // a character the encoding cannot hold
+        QString taken;   // typed before it, and pasted after
+        QString hint;
+    } cases[] = {
+        {"Windows-1252", platform::text::Encoding::Windows1252, QStringLiteral("\u0142"),
+         QStringLiteral("ü€"),
+         "Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es "
+         "kann hier nicht eingegeben werden."},
+        {"UTF-8", platform::text::Encoding::Utf8, QString(lone),
+         QStringLiteral("ü€\u0142\U0001F511"),
+         "Dieses Zeichen ist unvollständig und kann nicht eingegeben werden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        PastingMemo memo;
+        memo.setEncoding(c.encoding);
+        QSignalSpy refusals(&memo, &platform::TFlatMemo::inputRefused);
+        memo.show();
+        QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, c.taken, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, c.refused, Qt::NoModifier);
+        EXPECT_EQ(memo.Text(), c.taken);
 
-    QMimeData refused;
-    refused.setText(QStringLiteral("Zeile\nmit Ω"));
-    memo.insertFromMimeData(&refused);
-    QMimeData taken;
-    taken.setText(QStringLiteral("\nZeile"));
-    memo.insertFromMimeData(&taken);
-    EXPECT_EQ(memo.Text(), QStringLiteral("ü€\r\nZeile"));
+        QMimeData refused;
+        refused.setText("Zeile\nmit " + c.refused);
+        memo.insertFromMimeData(&refused);
+        QMimeData taken;
+        taken.setText("\nZeile " + c.taken);
+        memo.insertFromMimeData(&taken);
+        EXPECT_EQ(memo.Text(), c.taken + "\r\nZeile " + c.taken);
 
-    QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("Ω"));
-    QCoreApplication::sendEvent(&memo, &composed);
-    EXPECT_EQ(memo.Text(), QStringLiteral("ü€\r\nZeile"));
+        QInputMethodEvent composed;
+        composed.setCommitString(c.refused);
+        QCoreApplication::sendEvent(&memo, &composed);
+        EXPECT_EQ(memo.Text(), c.taken + "\r\nZeile " + c.taken);
 
-    // Once for the key, once for the paste, once for the input method; nothing for what it took.
-    const QString hint =
-        "Dieses Zeichen gibt es in Windows-1252 nicht; es kann hier nicht eingegeben werden.";
-    ASSERT_EQ(refusals.size(), 3);
-    for (const QList<QVariant>& refusal : refusals) {
-        EXPECT_EQ(refusal.at(0).value<QWidget*>(), &memo);
-        EXPECT_EQ(refusal.at(1).toString(), hint);
+        // Once for the key, once for the paste, once for the input method; nothing for what it
+        // took.
+        ASSERT_EQ(refusals.size(), 3);
+        for (const QList<QVariant>& refusal : refusals) {
+            EXPECT_EQ(refusal.at(0).value<QWidget*>(), &memo);
+            EXPECT_EQ(refusal.at(1).toString(), c.hint);
+        }
     }
 }
 
@@ -106,6 +145,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
     platform::TFlatMemo memo;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
+        memo.setEncoding(platform::text::Encoding::Windows1252);
         memo.setModified(true);
         memo.setText(c.text);
         EXPECT_EQ(memo.Text(), c.expected);
@@ -164,7 +204,7 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         // Read out for a save in pieces of any size, a CR LF split between two of them: the
         // same bytes, and again after a rewind.
         const QByteArray saved = platform::ansi::fromUnicode(c.expected);
-        platform::TFlatMemo::AnsiReader reader(memo);
+        platform::TFlatMemo::ByteReader reader(memo);
         for (const qsizetype room : {1, 2, 3, 5, 4096}) {
             reader.rewind();
             QByteArray read;
@@ -177,6 +217,100 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
             EXPECT_EQ(read, saved) << room;
             EXPECT_EQ(reader.read(piece.data(), room), 0) << room;
         }
+    }
+}
+
+// A UTF-8 file's bytes, in pieces that cut a character's sequence or a CR LF, give its text; a
+// save gives back its bytes, a character's sequence cut between two reads too.
+TEST(TFlatMemo, ReadsAndGivesBackUtf8InPiecesOfAnySize)
+{
+    QString pieces;
+    for (int i = 0; i < 20'000; ++i)
+        pieces += QString(i % 7, u'\u00e4') + QStringLiteral("\u20ac\U0001F511") +
+                  QString::number(i) + (i % 2 ? "\n" : "\r\n");
+    const struct
+    {
+        const char* row;
+        QString text;
+    } cases[] = {
+        {"ASCII", "a\r\nb\rc\nd"},
+        {"umlaut, euro, a character beyond the BMP",
+         QStringLiteral("gr\u00fc\u00dfe\r\n\u20ac \U0001F511 \u0142ukasz\r\n")},
+        {"byte-order mark first", QStringLiteral("\uFEFFAuthType Basic\r\n")},
+        {"several pieces", pieces},
+    };
+    platform::TFlatMemo memo;
+    memo.setEncoding(platform::text::Encoding::Utf8);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString expected = crLf(c.text);
+        const QByteArray bytes = c.text.toUtf8();
+        for (const qsizetype step : {bytes.size() + 1, qsizetype(1), qsizetype(7)}) {
+            platform::TFlatMemo::Builder builder;
+            bool taken = true;
+            for (qsizetype i = 0; i < bytes.size(); i += step)
+                taken = builder.appendUtf8(QByteArrayView(bytes).sliced(
+                            i, std::min<qsizetype>(step, bytes.size() - i))) &&
+                        taken;
+            EXPECT_TRUE(taken) << step;
+            memo.takeText(builder.finish(memo.thread()));
+            EXPECT_EQ(memo.Text(), expected) << step;
+        }
+        const QByteArray saved = expected.toUtf8();
+        EXPECT_EQ(savedBytes(memo), saved);
+        platform::TFlatMemo::ByteReader reader(memo);
+        for (const qsizetype room : {1, 2, 3, 5, 4096}) {
+            reader.rewind();
+            QByteArray read;
+            QByteArray piece(room, Qt::Uninitialized);
+            qsizetype count = 0;
+            do {
+                count = reader.read(piece.data(), room);
+                read += QByteArrayView(piece).first(count);
+            } while (count == room);
+            EXPECT_EQ(read, saved) << room;
+        }
+    }
+}
+
+// Bytes that are not UTF-8, or UTF-8 the document would not keep as it is, are refused from the
+// first such piece on.
+TEST(TFlatMemo, RefusesAsUtf8WhatIsNotUtf8OrWouldNotComeBack)
+{
+    const struct
+    {
+        const char* row;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"UTF-8",
+         "gr\xc3\xbc\xc3\x9f"
+         "e\r\n",
+         true},
+        {"Windows-1252 umlaut",
+         "gr\xfc\xdf"
+         "e\r\n",
+         false},
+        {"cut at the end", "gr\xc3", false},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         false},
+        {"paragraph separator",
+         "a\xe2\x80\xa9"
+         "b",
+         false},
+        {"a frame's mark",
+         "a\xef\xb7\x90"
+         "b",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        platform::TFlatMemo::Paragraphs paragraphs([](QString&&) {});
+        paragraphs.appendUtf8(c.bytes);
+        paragraphs.finish();
+        EXPECT_EQ(paragraphs.utf8Whole(), c.whole);
     }
 }
 
