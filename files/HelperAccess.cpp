@@ -26,39 +26,47 @@ struct Run
     QByteArray output;
 };
 
+using Use = EHelperFailed::Use;
+
+Use useOf(const QStringList& arguments)
+{
+    return arguments.value(0) == QLatin1String("write") ? Use::Writing : Use::Reading;
+}
+
 Run run(const QStringList& command, const QStringList& arguments, const QString& fileName,
         QByteArrayView input = {})
 {
+    const Use use = useOf(arguments);
     QProcess process;
     process.setProgram(command.value(0));
     process.setArguments(command.mid(1) + arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!process.waitForStarted(-1))
-        throw EHelperFailed(EHelperFailed::Reason::NotGranted, fileName);
+        throw EHelperFailed(EHelperFailed::Reason::NotGranted, use, fileName);
     if (!input.isEmpty())
         process.write(input.data(), input.size());
     process.closeWriteChannel();
     process.waitForFinished(-1);
     Run result{process.readAllStandardOutput()};
     if (process.exitStatus() != QProcess::NormalExit)
-        throw EHelperFailed(EHelperFailed::Reason::Refused, fileName, process.errorString());
+        throw EHelperFailed(EHelperFailed::Reason::Refused, use, fileName, process.errorString());
     switch (process.exitCode()) {
     case 0:
         return result;
     case HelperChanged:
         throw EFileChanged(fileName);
     case PromptCancelled:
-        throw EHelperFailed(EHelperFailed::Reason::Cancelled, fileName);
+        throw EHelperFailed(EHelperFailed::Reason::Cancelled, use, fileName);
     case NotAuthorized:
-        throw EHelperFailed(EHelperFailed::Reason::NotGranted, fileName);
+        throw EHelperFailed(EHelperFailed::Reason::NotGranted, use, fileName);
     default: {
         // One line of the helper's: "pfortwerk-file-helper: " and the reason.
         QString line = QString::fromUtf8(process.readAllStandardError()).section(u'\n', 0, 0);
         const qsizetype colon = line.indexOf(QLatin1String(": "));
         if (line.startsWith(QLatin1String("pfortwerk-file-helper")) && colon >= 0)
             line = line.mid(colon + 2);
-        throw EHelperFailed(EHelperFailed::Reason::Refused, fileName, line);
+        throw EHelperFailed(EHelperFailed::Reason::Refused, use, fileName, line);
     }
     }
 }
@@ -70,7 +78,8 @@ struct HelperStamp
 };
 
 // The helper's stamp line; its link fields are the program's own look at the name.
-HelperStamp parsedStamp(const QByteArray& output, const FileStamp& own, const QString& fileName)
+HelperStamp parsedStamp(const QByteArray& output, const FileStamp& own, const QString& fileName,
+                        Use use)
 {
     const qsizetype end = output.indexOf('\n');
     const QList<QByteArray> fields = output.left(std::max<qsizetype>(end, 0)).split(' ');
@@ -95,7 +104,7 @@ HelperStamp parsedStamp(const QByteArray& output, const FileStamp& own, const QS
     stamp.remote = false;
     stamp.mayBeStale = false;
     if (!ok || stamp.digest.isEmpty())
-        throw EHelperFailed(EHelperFailed::Reason::Refused, fileName,
+        throw EHelperFailed(EHelperFailed::Reason::Refused, use, fileName,
                             QString::fromUtf8(output.left(80)));
     return {stamp, end + 1};
 }
@@ -148,7 +157,8 @@ LoadedFile HelperAccess::read(const QString& fileName, qint64 maxSize)
     if (maxSize >= 0)
         arguments << QString::number(maxSize);
     Run result = run(command(), arguments, fileName);
-    const HelperStamp header = parsedStamp(result.output, stampOf(fileName), fileName);
+    const HelperStamp header =
+        parsedStamp(result.output, stampOf(fileName), fileName, Use::Reading);
     const qint64 got = result.output.size() - header.headerLength;
     if (got != header.stamp.size)
         throw EReadError();
@@ -177,7 +187,7 @@ FileStamp HelperAccess::stamp(const QString& fileName)
         !own.refusedLink.isEmpty())
         return own;
     const Run result = run(command(), {QStringLiteral("read"), absoluteName(fileName)}, fileName);
-    return parsedStamp(result.output, own, fileName).stamp;
+    return parsedStamp(result.output, own, fileName, Use::Reading).stamp;
 }
 
 bool HelperAccess::same(const QString& fileName, const FileStamp& recorded)
@@ -218,7 +228,7 @@ FileStamp HelperAccess::write(const QString& fileName, ByteSource& bytes,
                            {QStringLiteral("write"), absoluteName(fileName),
                             QString::fromLatin1(digestText(agreed.digest))},
                            fileName, all);
-    return parsedStamp(result.output, stampOf(fileName), fileName).stamp;
+    return parsedStamp(result.output, stampOf(fileName), fileName, Use::Writing).stamp;
 }
 
 void PerFileAccess::useHelperFor(const QString& fileName)

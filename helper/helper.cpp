@@ -223,7 +223,10 @@ int main(int argc, char** argv)
     } catch (const ELinkRefused& link) {
         finish(Refused, link.message());
     } catch (const Exception& failure) {
-        finish(Failed, QStringLiteral("Datei %1: %2").arg(fileName, failure.message()));
+        // A message that names the file already is not prefixed with it once more.
+        finish(Failed, failure.message().contains(fileName)
+                           ? failure.message()
+                           : QStringLiteral("Datei %1: %2").arg(fileName, failure.message()));
     } catch (const std::bad_alloc&) {
         finish(Failed, QStringLiteral("Datei %1: %2").arg(fileName, EOutOfMemory().message()));
     }

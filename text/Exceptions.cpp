@@ -49,34 +49,61 @@ EInOutError::EInOutError(int errorCode)
 
 namespace {
 
-QString helperFailureText(EHelperFailed::Reason reason, const QString& fileName,
-                          const QString& detail)
+QString helperFailureText(EHelperFailed::Reason reason, EHelperFailed::Use use,
+                          const QString& fileName, const QString& detail)
 {
+    const bool reading = use == EHelperFailed::Use::Reading;
     switch (reason) {
     case EHelperFailed::Reason::Cancelled:
-        return QCoreApplication::translate("platform",
-                                           "Die Anmeldung als Administrator wurde abgebrochen. "
-                                           "Datei %1 bleibt unverändert")
+        return (reading ? QCoreApplication::translate(
+                              "platform", "Die Anmeldung als Administrator wurde abgebrochen. "
+                                          "Datei %1 wurde nicht geöffnet")
+                        : QCoreApplication::translate(
+                              "platform", "Die Anmeldung als Administrator wurde abgebrochen. "
+                                          "Datei %1 bleibt unverändert"))
             .arg(fileName);
     case EHelperFailed::Reason::NotGranted:
-        return QCoreApplication::translate(
-                   "platform",
-                   "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog "
-                   "(polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. "
-                   "Datei %1 bleibt unverändert")
+        return (reading ? QCoreApplication::translate(
+                              "platform",
+                              "Administratorrechte wurden nicht erteilt: Es fehlt ein "
+                              "Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des "
+                              "Systems lassen es nicht zu. Datei %1 wurde nicht geöffnet")
+                        : QCoreApplication::translate(
+                              "platform",
+                              "Administratorrechte wurden nicht erteilt: Es fehlt ein "
+                              "Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des "
+                              "Systems lassen es nicht zu. Datei %1 bleibt unverändert"))
             .arg(fileName);
     case EHelperFailed::Reason::Refused:
         break;
     }
-    return QCoreApplication::translate("platform", "Datei %1 blieb auch mit Administratorrechten "
-                                                   "unverändert: %2")
-        .arg(fileName, detail);
+    // The helper's line names the file before its reason: said once, by the frame.
+    QString why = detail;
+    for (const QString& prefix :
+         {QStringLiteral("Datei %1 wird nicht bearbeitet: "), QStringLiteral("Datei %1: ")}) {
+        if (why.startsWith(prefix.arg(fileName)))
+            why.remove(0, prefix.arg(fileName).size());
+    }
+    if (why.contains(fileName))
+        return (reading ? QCoreApplication::translate(
+                              "platform", "Auch mit Administratorrechten nicht geöffnet: %1")
+                        : QCoreApplication::translate(
+                              "platform",
+                              "Auch mit Administratorrechten bleibt die Datei unverändert: %1"))
+            .arg(why);
+    return (reading ? QCoreApplication::translate(
+                          "platform", "Datei %1 wurde auch mit Administratorrechten nicht "
+                                      "geöffnet: %2")
+                    : QCoreApplication::translate("platform",
+                                                  "Datei %1 bleibt auch mit Administratorrechten "
+                                                  "unverändert: %2"))
+        .arg(fileName, why);
 }
 
 } // namespace
 
-EHelperFailed::EHelperFailed(Reason reason, const QString& fileName, const QString& detail)
-    : Exception(helperFailureText(reason, fileName, detail)), m_reason(reason)
+EHelperFailed::EHelperFailed(Reason reason, Use use, const QString& fileName, const QString& detail)
+    : Exception(helperFailureText(reason, use, fileName, detail)), m_reason(reason)
 {}
 
 EFileChanged::EFileChanged(const QString& fileName)

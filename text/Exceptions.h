@@ -155,7 +155,9 @@ class EHelperFailed : public Exception
 {
 public:
     enum class Reason { Cancelled, NotGranted, Refused };
-    EHelperFailed(Reason reason, const QString& fileName, const QString& detail = {});
+    enum class Use { Reading, Writing };
+    // detail: the helper's own line, which may name the file again.
+    EHelperFailed(Reason reason, Use use, const QString& fileName, const QString& detail = {});
 
     Reason reason() const noexcept { return m_reason; }
 

@@ -721,16 +721,36 @@ Do you want to read and write this file anyway?</translation>
         <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not changed</translation>
     </message>
     <message>
-        <source>Datei %1 blieb auch mit Administratorrechten unverändert: %2</source>
-        <translation>Even with administrator rights, the file %1 could not be changed: %2</translation>
-    </message>
-    <message>
         <source>Die Datei ist in Windows-1252 gespeichert, und dieses Zeichen gibt es dort nicht. Es kann hier nicht eingegeben werden.</source>
         <translation>The file is stored in Windows-1252, which has no such character, so it cannot be typed here.</translation>
     </message>
     <message>
         <source>Dieses Zeichen ist unvollständig und kann nicht eingegeben werden.</source>
         <translation>This character is incomplete and cannot be typed.</translation>
+    </message>
+    <message>
+        <source>Die Anmeldung als Administrator wurde abgebrochen. Datei %1 wurde nicht geöffnet</source>
+        <translation>Authentication as administrator was cancelled. The file %1 was not opened</translation>
+    </message>
+    <message>
+        <source>Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 wurde nicht geöffnet</source>
+        <translation>Administrator rights were not granted: there is no authentication agent (polkit) or no pkexec, or the system&apos;s rules do not allow it. The file %1 was not opened</translation>
+    </message>
+    <message>
+        <source>Auch mit Administratorrechten nicht geöffnet: %1</source>
+        <translation>Not opened, even with administrator rights: %1</translation>
+    </message>
+    <message>
+        <source>Auch mit Administratorrechten bleibt die Datei unverändert: %1</source>
+        <translation>Even with administrator rights, the file was not changed: %1</translation>
+    </message>
+    <message>
+        <source>Datei %1 wurde auch mit Administratorrechten nicht geöffnet: %2</source>
+        <translation>Even with administrator rights, the file %1 was not opened: %2</translation>
+    </message>
+    <message>
+        <source>Datei %1 bleibt auch mit Administratorrechten unverändert: %2</source>
+        <translation>Even with administrator rights, the file %1 was not changed: %2</translation>
     </message>
 </context>
 </TS>

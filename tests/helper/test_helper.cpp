@@ -323,10 +323,43 @@ TEST_F(Helper, ItsClientRecordsWhatTheHelperReadAndWroteAndNamesItsRefusals)
     } catch (const EHelperFailed& refused) {
         EXPECT_EQ(refused.reason(), EHelperFailed::Reason::Refused);
         EXPECT_EQ(refused.message(),
-                  QString("Datei %1 blieb auch mit Administratorrechten unverändert: Datei %1 "
-                          "wird nicht bearbeitet: Der Benutzer darf sie ohne Administratorrechte "
-                          "lesen")
+                  QString("Datei %1 wurde auch mit Administratorrechten nicht geöffnet: Der "
+                          "Benutzer darf sie ohne Administratorrechte lesen")
                       .arg(readable));
     }
     qunsetenv("PKEXEC_UID");
+}
+
+TEST(HelperFailure, NamesTheFileOnceAndSaysWhetherItWasOpenedOrWritten)
+{
+    using Reason = EHelperFailed::Reason;
+    using Use = EHelperFailed::Use;
+    const QString file = "/srv/www/.htpasswd";
+    const struct
+    {
+        Reason reason;
+        Use use;
+        QString detail; // the helper's line; %1: the file
+        QString text;   // %1: the file
+    } cases[] = {
+        {Reason::Cancelled, Use::Reading, "",
+         "Die Anmeldung als Administrator wurde abgebrochen. Datei %1 wurde nicht geöffnet"},
+        {Reason::Cancelled, Use::Writing, "",
+         "Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert"},
+        {Reason::Refused, Use::Reading, "Datei %1 wird nicht bearbeitet: Es gibt sie nicht",
+         "Datei %1 wurde auch mit Administratorrechten nicht geöffnet: Es gibt sie nicht"},
+        {Reason::Refused, Use::Writing, "Datei %1: Stream-Lesefehler",
+         "Datei %1 bleibt auch mit Administratorrechten unverändert: Stream-Lesefehler"},
+        {Reason::Refused, Use::Writing, "Datei %1 kann nicht erstellt werden",
+         "Auch mit Administratorrechten bleibt die Datei unverändert: Datei %1 kann nicht "
+         "erstellt werden"},
+        {Reason::Refused, Use::Reading, "Kein Prozess",
+         "Datei %1 wurde auch mit Administratorrechten nicht geöffnet: Kein Prozess"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(
+            EHelperFailed(c.reason, c.use, file, QString(c.detail).replace("%1", file)).message(),
+            c.text.arg(file));
+    }
 }

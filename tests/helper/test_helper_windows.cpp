@@ -248,20 +248,20 @@ TEST_F(AdministratorRights, AnOpenThroughTheHelperThatFailsSaysWhyAndAsksAgainNe
     } cases[] = {
         {"prompt dismissed (126)",
          {PFW_FAKE_PKEXEC, "126"},
-         "Die Anmeldung als Administrator wurde abgebrochen. Datei %1 bleibt unverändert."},
+         "Die Anmeldung als Administrator wurde abgebrochen. Datei %1 wurde nicht geöffnet."},
         {"rights not granted (127)",
          {PFW_FAKE_PKEXEC, "127"},
          "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) "
-         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt "
-         "unverändert."},
+         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 wurde "
+         "nicht geöffnet."},
         {"no pkexec at all",
          {"/nonexistent/pkexec"},
          "Administratorrechte wurden nicht erteilt: Es fehlt ein Anmeldedialog (polkit-Agent) "
-         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 bleibt "
-         "unverändert."},
+         "oder pkexec, oder die Regeln des Systems lassen es nicht zu. Datei %1 wurde "
+         "nicht geöffnet."},
         {"refused by the helper",
          {PFW_FAKE_PKEXEC, "run", "/bin/sh", "-c", refusingHelper},
-         "Datei %1 blieb auch mit Administratorrechten unverändert: Nein, heute nicht."},
+         "Datei %1 wurde auch mit Administratorrechten nicht geöffnet: Nein, heute nicht."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
