@@ -2,6 +2,7 @@
 
 #include "AccessText.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "MainTexts.h"
 #include "TextCodec.h"
 
@@ -45,13 +46,7 @@ WindowQuestions::WindowQuestions(platform::PerFileAccess& access, Command comman
 
 bool WindowQuestions::useAdministratorRights(const QString& fileName)
 {
-    // Root writes every file itself; a file that goes through the helper already was denied to it.
-    if (::geteuid() == 0 || m_fileAccess.usesHelper(fileName))
-        return false;
-    if (!confirmed(main_texts::writeAsAdministrator(fileName), false))
-        return false;
-    m_fileAccess.useHelperFor(fileName);
-    return true;
+    return ::useAdministratorRights(m_fileAccess, fileName, true);
 }
 
 QString WindowQuestions::whatAYesDoes(Change change) const
@@ -106,6 +101,33 @@ void WindowQuestions::writing()
 void WindowQuestions::written()
 {
     m_busy.reset();
+}
+
+bool useAdministratorRights(platform::PerFileAccess& access, const QString& fileName, bool writing)
+{
+    // Root reads and writes every file itself; a file that goes through the helper already was
+    // denied to it.
+    if (::geteuid() == 0 || access.usesHelper(fileName))
+        return false;
+    if (!confirmed(writing ? main_texts::writeAsAdministrator(fileName)
+                           : main_texts::readAsAdministrator(fileName),
+                   false))
+        return false;
+    access.useHelperFor(fileName);
+    return true;
+}
+
+void loadWithAdministratorRights(platform::PerFileAccess& access, const QString& fileName,
+                                 const std::function<void()>& load)
+{
+    try {
+        load();
+    } catch (const platform::Exception& failure) {
+        if (!platform::deniedForLackOfRights(failure) ||
+            !useAdministratorRights(access, fileName, false))
+            throw;
+        load();
+    }
 }
 
 void tellIfMayBeStale(const QString& fileName, bool mayBeStale)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The sessions' questions in the window's words, asked through the dialog seam; and the busy
@@ -36,6 +37,17 @@ private:
     QString m_user;
     std::optional<platform::BusyState> m_busy;
 };
+
+// Whether to go through the administrator's helper after the system denied the program's own
+// read or write of the file: never for a file that already goes through it, nor when running as
+// root; asked of the user (default no), and on a yes the file goes through the helper for the
+// rest of the run.
+bool useAdministratorRights(platform::PerFileAccess& access, const QString& fileName, bool writing);
+
+// Runs the load; where the system denied it and the user agrees to the administrator's rights,
+// runs it once more, through the helper. Throws what the last run threw.
+void loadWithAdministratorRights(platform::PerFileAccess& access, const QString& fileName,
+                                 const std::function<void()>& load);
 
 // Says once per file and run that another program's change there may go unseen, where the file
 // system could not be read past its cache.

@@ -129,11 +129,6 @@ private:
     // to drop them.
     bool unsavedTextSettled();
 
-    // Whether to load the file again through the administrator's helper, after the program's own
-    // load was denied: never for a file that already goes through it, nor when running as root;
-    // on the user's yes, the file goes through the helper for the rest of the run.
-    bool useAdministratorRights(const QString& fileName, const platform::Exception& failure);
-
     // The sessions' reads and writes: the program's own, or the helper's for the files the user
     // agreed to open or save with the administrator's rights.
     platform::HelperAccess m_helper;

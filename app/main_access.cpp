@@ -212,13 +212,7 @@ void Tmain_form::SpeedButton2Click()
         }
     };
     try {
-        try {
-            load();
-        } catch (const platform::Exception& failure) {
-            if (!useAdministratorRights(fileName, failure))
-                throw;
-            load();
-        }
+        loadWithAdministratorRights(m_fileAccess, fileName, load);
     } catch (const platform::Exception&) {
         // The load's own failure, recorded by the session.
         platform::showFailure(loadFailureText(m_access.record(), fileName));

@@ -1,8 +1,6 @@
 // The password side of the main window: open, reload and save the password file.
 
 #include "BusyState.h"
-#include "Dialogs.h"
-#include "Exceptions.h"
 #include "Guard.h"
 #include "LinkedFileQuestion.h"
 #include "main.h"
@@ -12,7 +10,6 @@
 #include "TOpenDialog.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 void Tmain_form::loadPasswordList(const QString& fileName)
 {
@@ -51,31 +48,13 @@ void Tmain_form::loadCurrentPasswordFile()
         loadPasswordList(fileName);
     };
     try {
-        try {
-            load();
-        } catch (const platform::Exception& failure) {
-            if (!useAdministratorRights(fileName, failure))
-                throw;
-            load();
-        }
+        loadWithAdministratorRights(m_fileAccess, fileName, load);
     } catch (...) {
         // One text for every ordinary cause but a file of another kind; the list keeps what it
         // showed until the box is closed.
         platform::showFailure(loadFailureText(m_passwords->record(), fileName));
         clearPasswordList();
     }
-}
-
-bool Tmain_form::useAdministratorRights(const QString& fileName, const platform::Exception& failure)
-{
-    if (!platform::deniedForLackOfRights(failure) || ::geteuid() == 0 ||
-        m_fileAccess.usesHelper(fileName))
-        return false;
-    if (platform::askConfirmation(main_texts::readAsAdministrator(fileName),
-                                  platform::ModalResult::No) != platform::ModalResult::Yes)
-        return false;
-    m_fileAccess.useHelperFor(fileName);
-    return true;
 }
 
 void Tmain_form::UpdateData()

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <new>
 #include <numeric>
@@ -18,16 +17,20 @@ namespace {
 
 TEST(Pipeline, HandsItemsOverInOrderFromAnotherThreadWithFewWaiting)
 {
-    constexpr std::size_t Depth = 3;
+    constexpr int Depth = 3;
     std::vector<int> taken;
-    std::atomic<int> given = 0;
+    std::atomic<int> tried = 0; // gives begun
+    std::atomic<int> given = 0; // gives returned
     std::atomic<int> consumed = 0;
     int mostAhead = 0;
+    int givenAtTheGate = -1;
     std::thread::id producedOn;
     platform::pipeline<int>(
         [&](const auto& give) {
             producedOn = std::this_thread::get_id();
             for (int i = 0; i < 2000; ++i) {
+                ++tried;
+                tried.notify_one();
                 give(i);
                 ++given;
                 // Waiting, and the one being consumed.
@@ -36,16 +39,22 @@ TEST(Pipeline, HandsItemsOverInOrderFromAnotherThreadWithFewWaiting)
         },
         [&](int item) {
             taken.push_back(item);
-            if (item % 100 == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The gate: the first item is held until the producer has begun the give past the
+            // depth. A bounded hand-over keeps it in that give, so no more have been given.
+            if (item == 0) {
+                for (int now = tried; now < Depth + 2; now = tried)
+                    tried.wait(now);
+                givenAtTheGate = given;
+            }
             ++consumed;
         },
-        Depth);
+        std::size_t(Depth));
     std::vector<int> expected(2000);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(taken, expected);
     EXPECT_NE(producedOn, std::this_thread::get_id());
-    EXPECT_LE(mostAhead, int(Depth) + 1);
+    EXPECT_EQ(givenAtTheGate, Depth + 1);
+    EXPECT_LE(mostAhead, Depth + 1);
 }
 
 TEST(Pipeline, AProducersFailureComesAfterWhatItGaveAndAConsumersStopsTheProducer)
