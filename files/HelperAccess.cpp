@@ -77,7 +77,8 @@ struct HelperStamp
     qsizetype headerLength = 0;
 };
 
-// The helper's stamp line; its link fields are the program's own look at the name.
+// The helper's stamp line; its link fields are the program's own look at the name, which need
+// not read the file.
 HelperStamp parsedStamp(const QByteArray& output, const FileStamp& own, const QString& fileName,
                         Use use)
 {
@@ -158,7 +159,7 @@ LoadedFile HelperAccess::read(const QString& fileName, qint64 maxSize)
         arguments << QString::number(maxSize);
     Run result = run(command(), arguments, fileName);
     const HelperStamp header =
-        parsedStamp(result.output, stampOf(fileName), fileName, Use::Reading);
+        parsedStamp(result.output, detail::examine(fileName, false), fileName, Use::Reading);
     const qint64 got = result.output.size() - header.headerLength;
     if (got != header.stamp.size)
         throw EReadError();
@@ -228,7 +229,8 @@ FileStamp HelperAccess::write(const QString& fileName, ByteSource& bytes,
                            {QStringLiteral("write"), absoluteName(fileName),
                             QString::fromLatin1(digestText(agreed.digest))},
                            fileName, all);
-    return parsedStamp(result.output, stampOf(fileName), fileName, Use::Writing).stamp;
+    return parsedStamp(result.output, detail::examine(fileName, false), fileName, Use::Writing)
+        .stamp;
 }
 
 void PerFileAccess::useHelperFor(const QString& fileName)

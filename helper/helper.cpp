@@ -121,12 +121,14 @@ bool writeOut(QByteArrayView bytes)
 }
 
 // The file the name means for the user, examined once: it must exist, be a regular file and be
-// one the user may not use that way already. Returns its stamp, with the digest of its bytes.
+// one the user may not use that way already. Returns its stamp; for a write, with the digest of
+// its bytes (a read takes its digest from the bytes it reads, and is not read twice).
 FileStamp examined(const QString& fileName, const FileUser& user, int how)
 {
     if (!fileName.startsWith(QLatin1Char('/')))
         refuse(fileName, QStringLiteral("Der Name ist kein absoluter Pfad"));
-    const FileStamp stamp = stampOf(fileName, user);
+    const bool writing = how == W_OK;
+    const FileStamp stamp = detail::examine(fileName, writing, user);
     if (!stamp.refusedLink.isEmpty())
         finish(Refused, stamp.refusedLink);
     if (stamp.error != 0)
@@ -139,12 +141,11 @@ FileStamp examined(const QString& fileName, const FileUser& user, int how)
         refuse(fileName, QStringLiteral("Sie liegt in einem eingehängten Netzordner"));
     // By the name as given, the way the user's own open would go.
     if (userMay(QFile::encodeName(fileName), user, how))
-        refuse(fileName, how == W_OK
-                             ? QStringLiteral("Der Benutzer darf sie ohne Administratorrechte "
-                                              "schreiben")
-                             : QStringLiteral("Der Benutzer darf sie ohne Administratorrechte "
-                                              "lesen"));
-    if (stamp.digest.isEmpty())
+        refuse(fileName, writing ? QStringLiteral("Der Benutzer darf sie ohne Administratorrechte "
+                                                  "schreiben")
+                                 : QStringLiteral("Der Benutzer darf sie ohne Administratorrechte "
+                                                  "lesen"));
+    if (writing && stamp.digest.isEmpty())
         refuse(fileName, QStringLiteral("Sie ist nicht zu lesen"));
     return stamp;
 }
