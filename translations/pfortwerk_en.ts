@@ -738,7 +738,7 @@ Do you want to read and write this file anyway?</translation>
     </message>
     <message>
         <source>Auch mit Administratorrechten nicht geöffnet: %1</source>
-        <translation>Not opened, even with administrator rights: %1</translation>
+        <translation>Even with administrator rights, the file was not opened: %1</translation>
     </message>
     <message>
         <source>Auch mit Administratorrechten bleibt die Datei unverändert: %1</source>
