@@ -35,6 +35,20 @@ QByteArray savedBytes(const platform::TFlatMemo& memo)
     return bytes;
 }
 
+// What a reader gives from its start, read in pieces of room bytes until a piece comes back short.
+QByteArray readInPieces(platform::TFlatMemo::ByteReader& reader, qsizetype room)
+{
+    reader.rewind();
+    QByteArray read;
+    QByteArray piece(room, Qt::Uninitialized);
+    qsizetype count = 0;
+    do {
+        count = reader.read(piece.data(), room);
+        read += QByteArrayView(piece).first(count);
+    } while (count == room);
+    return read;
+}
+
 // The text with each line break (CR LF, lone CR, lone LF) as CR LF.
 QString crLf(const QString& text)
 {
@@ -206,15 +220,8 @@ TEST(TFlatMemo, ReadsEveryBreakAsOneAndGivesItBackAsCrLf)
         const QByteArray saved = platform::ansi::fromUnicode(c.expected);
         platform::TFlatMemo::ByteReader reader(memo);
         for (const qsizetype room : {1, 2, 3, 5, 4096}) {
-            reader.rewind();
-            QByteArray read;
+            EXPECT_EQ(readInPieces(reader, room), saved) << room;
             QByteArray piece(room, Qt::Uninitialized);
-            qsizetype count = 0;
-            do {
-                count = reader.read(piece.data(), room);
-                read += QByteArrayView(piece).first(count);
-            } while (count == room);
-            EXPECT_EQ(read, saved) << room;
             EXPECT_EQ(reader.read(piece.data(), room), 0) << room;
         }
     }
@@ -259,17 +266,8 @@ TEST(TFlatMemo, ReadsAndGivesBackUtf8InPiecesOfAnySize)
         const QByteArray saved = expected.toUtf8();
         EXPECT_EQ(savedBytes(memo), saved);
         platform::TFlatMemo::ByteReader reader(memo);
-        for (const qsizetype room : {1, 2, 3, 5, 4096}) {
-            reader.rewind();
-            QByteArray read;
-            QByteArray piece(room, Qt::Uninitialized);
-            qsizetype count = 0;
-            do {
-                count = reader.read(piece.data(), room);
-                read += QByteArrayView(piece).first(count);
-            } while (count == room);
-            EXPECT_EQ(read, saved) << room;
-        }
+        for (const qsizetype room : {1, 2, 3, 5, 4096})
+            EXPECT_EQ(readInPieces(reader, room), saved) << room;
     }
 }
 
