@@ -62,6 +62,12 @@ public:
     // A line no browser can use says so to a screen reader too, beside its text.
     static constexpr int Windows1252OnlyRole = Qt::UserRole + 1;
 
+signals:
+    // A load brought back the lines as they are (setText of text()): nothing changed, but a load
+    // ends the selection all the same. A model reset would make a view lay out every row again.
+    void reloadedAsTheyAre();
+
+public:
     // Without the base's two virtual calls: a list view asks for an index of every row when it
     // lays out.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
@@ -76,8 +82,9 @@ private:
         return QByteArrayView(m_bytes).sliced(span.offset(), span.size());
     }
     bool isOwnText(QByteArrayView text) const;
-    // Takes joined as the buffer of the lines, which it holds in list order, each with CR LF.
-    void pointInto(QByteArray joined);
+    // The file's text laid out in the order of lines (its sorted spans), each line with CR LF;
+    // frees the text, and leaves lines as the spans of the laid-out copy.
+    template <typename Offset> static QByteArray layOut(QByteArray& text, std::vector<Span>& lines);
     // Moves the places of the lines from `from` on by `distance` bytes.
     void shiftFrom(std::size_t from, qsizetype distance);
 
