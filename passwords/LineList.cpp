@@ -1,8 +1,11 @@
 #include "LineList.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 
 namespace passwords {
 
@@ -14,12 +17,10 @@ int flagged(uint64_t flags)
     return int(((flags >> 7) * 0x0101010101010101) >> 56);
 }
 
-} // namespace
-
-qsizetype countLines(QByteArrayView text)
+// countLines() of a text that holds no NUL.
+qsizetype countLinesBeforeNul(QByteArrayView text)
 {
-    const qsizetype nul = text.indexOf('\0');
-    const qsizetype end = nul < 0 ? text.size() : nul;
+    const qsizetype end = text.size();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     qsizetype breaks = 0;
     qsizetype i = 0;
@@ -42,6 +43,108 @@ qsizetype countLines(QByteArrayView text)
     }
     const bool lastLineOpen = end > 0 && bytes[end - 1] != '\r' && bytes[end - 1] != '\n';
     return breaks + (lastLineOpen ? 1 : 0);
+}
+
+// Where the first line that begins at or after `from` begins: behind the first break from
+// there on, a CR LF taken whole. The breaks are read from the left (a CR always begins one, an
+// LF after a CR is that CR's), so the break found is one the walk from the start finds too.
+qsizetype lineStartFrom(QByteArrayView text, qsizetype from)
+{
+    const char* bytes = text.data();
+    const qsizetype end = text.size();
+    qsizetype i = from;
+    while (i < end && bytes[i] != '\r' && bytes[i] != '\n')
+        ++i;
+    if (i == end)
+        return end;
+    return i + (bytes[i] == '\r' && i + 1 < end && bytes[i + 1] == '\n' ? 2 : 1);
+}
+
+// A password line is some twenty bytes and more (a name, ':' and a hash), taken short here.
+constexpr std::size_t BytesALine = 16;
+
+} // namespace
+
+std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& workers,
+                                std::size_t spare)
+{
+    const qsizetype nul = text.indexOf('\0');
+    if (nul >= 0)
+        text = text.first(nul);
+    // Pieces begin where lines do, so that each is walked as the whole text would be.
+    const std::size_t pieces = workers.pieces(std::size_t(text.size()) / BytesALine);
+    std::vector<qsizetype> starts(pieces + 1);
+    for (std::size_t k = 1; k < pieces; ++k)
+        starts[k] = std::max(starts[k - 1],
+                             lineStartFrom(text, qsizetype(platform::Workers::range(
+                                                     std::size_t(text.size()), pieces, k)
+                                                                     .first)));
+    starts[pieces] = text.size();
+    const auto piece = [&](std::size_t k) {
+        return text.sliced(starts[k], starts[k + 1] - starts[k]);
+    };
+    // Counted first, so that each piece knows where its lines go.
+    std::vector<std::size_t> first(pieces + 1);
+    workers.run(pieces, [&](std::size_t k) { first[k + 1] = std::size_t(countLinesBeforeNul(piece(k))); });
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    std::vector<LineSpan> lines;
+    lines.reserve(first[pieces] + spare);
+    lines.resize(first[pieces], LineSpan(0, 0));
+    workers.run(pieces, [&](std::size_t k) {
+        LineSpan* out = lines.data() + first[k];
+        const qsizetype start = starts[k];
+        detail::forEachLineBeforeNul(piece(k), [&out, start](qsizetype offset, qsizetype size) {
+            *out++ = LineSpan(start + offset, size);
+        });
+    });
+    return lines;
+}
+
+QByteArray layOut(QByteArrayView text, std::vector<LineSpan>& lines,
+                  const platform::Workers& workers)
+{
+    const std::size_t pieces = workers.pieces(lines.size());
+    const auto range = [&](std::size_t k) {
+        return platform::Workers::range(lines.size(), pieces, k);
+    };
+    // Each piece's bytes first: where each piece goes in the result.
+    std::vector<qsizetype> starts(pieces + 1);
+    workers.run(pieces, [&](std::size_t k) {
+        const auto [begin, end] = range(k);
+        qsizetype size = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            size += lines[i].size() + 2;
+        starts[k + 1] = size;
+    });
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    QByteArray joined(starts[pieces], Qt::Uninitialized);
+    char* const bytes = joined.data();
+    workers.run(pieces, [&](std::size_t k) {
+        const auto [begin, end] = range(k);
+        char* out = bytes + starts[k];
+        // Sorted lines lie all over the text: asking for lines well ahead lets the cache misses
+        // overlap instead of waiting for each other. Only within the piece, whose spans no other
+        // thread touches.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + ahead < end)
+                __builtin_prefetch(text.data() + lines[i + ahead].offset());
+            const LineSpan line = lines[i];
+            if (line.size() > 0)
+                std::memcpy(out, text.data() + line.offset(), std::size_t(line.size()));
+            lines[i] = LineSpan(out - bytes, line.size());
+            out += line.size();
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    });
+    return joined;
+}
+
+qsizetype countLines(QByteArrayView text)
+{
+    const qsizetype nul = text.indexOf('\0');
+    return countLinesBeforeNul(nul < 0 ? text : text.first(nul));
 }
 
 } // namespace passwords

@@ -11,10 +11,16 @@
 #include <cstring>
 #include <ranges>
 #include <utility>
+#include <vector>
 
 namespace passwords {
 
 PasswordList::PasswordList(QObject* parent) : QAbstractListModel(parent) {}
+
+void PasswordList::setWorkers(const platform::Workers& workers)
+{
+    m_workers = workers;
+}
 
 QByteArray PasswordList::line(int index) const
 {
@@ -91,16 +97,6 @@ bool PasswordList::isOwnText(QByteArrayView text) const
     return m_breakFree && text == QByteArrayView(m_bytes);
 }
 
-void PasswordList::pointInto(QByteArray joined)
-{
-    qsizetype offset = 0;
-    for (Span& span : m_lines) {
-        span.setOffset(offset);
-        offset += span.size() + 2;
-    }
-    m_bytes = std::move(joined);
-}
-
 void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
@@ -114,23 +110,17 @@ void PasswordList::setText(QByteArray text)
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset
     // for the whole load, so the view draws once, when it is done. Reserved with a little room,
     // so the first adds do not move the index.
-    std::vector<Span> lines;
-    lines.reserve(std::size_t(countLines(text)) + 64);
-    forEachLine(text,
-                [&lines](qsizetype offset, qsizetype size) { lines.emplace_back(offset, size); });
+    std::vector<Span> lines = findLines(text, m_workers, 64);
     platform::stillWorking();
-    sortLines(collator(), text, lines);
+    sortLines(collator(), text, lines, m_workers);
     platform::stillWorking();
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
-    QByteArray joined = joinLines(qsizetype(lines.size()), [&](qsizetype i) {
-        const Span& span = lines[std::size_t(i)];
-        return QByteArrayView(text).sliced(span.offset(), span.size());
-    });
+    QByteArray joined = layOut(text, lines, m_workers);
     text = QByteArray();
     beginResetModel();
     m_lines = std::move(lines);
-    pointInto(std::move(joined));
+    m_bytes = std::move(joined);
     m_breakFree = true;
     endResetModel();
 }
