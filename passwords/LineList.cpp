@@ -68,11 +68,9 @@ constexpr std::size_t BytesALine = 16;
 std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& workers,
                                 std::size_t spare)
 {
-    const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0)
-        text = text.first(nul);
-    // Pieces begin where lines do, so that each is walked as the whole text would be.
-    const std::size_t pieces = workers.pieces(std::size_t(text.size()) / BytesALine);
+    // Pieces begin where lines do, so that each is walked as the whole text would be; the first
+    // NUL ends its piece, and the pieces after it go.
+    std::size_t pieces = workers.pieces(std::size_t(text.size()) / BytesALine);
     std::vector<qsizetype> starts(pieces + 1);
     for (std::size_t k = 1; k < pieces; ++k)
         starts[k] = std::max(starts[k - 1],
@@ -80,22 +78,32 @@ std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& wo
                                                      std::size_t(text.size()), pieces, k)
                                                                      .first)));
     starts[pieces] = text.size();
-    const auto piece = [&](std::size_t k) {
-        return text.sliced(starts[k], starts[k + 1] - starts[k]);
-    };
+    std::vector<qsizetype> ends(pieces);
     // Counted first, so that each piece knows where its lines go.
     std::vector<std::size_t> first(pieces + 1);
-    workers.run(pieces, [&](std::size_t k) { first[k + 1] = std::size_t(countLinesBeforeNul(piece(k))); });
-    std::partial_sum(first.begin(), first.end(), first.begin());
+    workers.run(pieces, [&](std::size_t k) {
+        const QByteArrayView piece = text.sliced(starts[k], starts[k + 1] - starts[k]);
+        const qsizetype nul = piece.indexOf('\0');
+        ends[k] = nul < 0 ? starts[k + 1] : starts[k] + nul;
+        first[k + 1] = std::size_t(countLinesBeforeNul(piece.first(ends[k] - starts[k])));
+    });
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (ends[k] != starts[k + 1]) {
+            pieces = k + 1;
+            break;
+        }
+    }
+    std::partial_sum(first.begin(), first.begin() + std::ptrdiff_t(pieces) + 1, first.begin());
     std::vector<LineSpan> lines;
     lines.reserve(first[pieces] + spare);
-    lines.resize(first[pieces], LineSpan(0, 0));
+    lines.resize(first[pieces]);
     workers.run(pieces, [&](std::size_t k) {
         LineSpan* out = lines.data() + first[k];
         const qsizetype start = starts[k];
-        detail::forEachLineBeforeNul(piece(k), [&out, start](qsizetype offset, qsizetype size) {
-            *out++ = LineSpan(start + offset, size);
-        });
+        detail::forEachLineBeforeNul(text.sliced(start, ends[k] - start),
+                                     [&out, start](qsizetype offset, qsizetype size) {
+                                         *out++ = LineSpan(start + offset, size);
+                                     });
     });
     return lines;
 }

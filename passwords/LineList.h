@@ -23,6 +23,10 @@ namespace passwords {
 class LineSpan
 {
 public:
+    // Left unset: a large index is written in pieces by several threads, which then fault its
+    // pages in themselves instead of waiting for one thread to fill them first.
+    // NOLINTNEXTLINE(modernize-use-equals-default): "= default" would have resize() zero them.
+    LineSpan() {}
     LineSpan(qsizetype offset, qsizetype size)
         : m_offsetLow(uint32_t(offset)), m_sizeLow(uint32_t(size)),
           m_high(uint32_t(uint64_t(offset) >> 32) | (uint32_t(uint64_t(size) >> 32) << 16))

@@ -31,15 +31,15 @@ struct Item
 
 // The lines in the given order, in a vector of their own: a gather in order of the output, whose
 // reads do not wait for each other as a permutation in place would.
-std::vector<LineSpan> gather(const std::vector<LineSpan>& lines, const std::vector<uint32_t>& order,
+std::vector<LineSpan> gather(const std::vector<LineSpan>& lines, const uint32_t* const order,
                              const platform::Workers& workers)
 {
     std::vector<LineSpan> sorted;
     sorted.reserve(lines.capacity());
-    sorted.resize(order.size(), LineSpan(0, 0));
-    const std::size_t pieces = workers.pieces(order.size());
+    sorted.resize(lines.size());
+    const std::size_t pieces = workers.pieces(lines.size());
     workers.run(pieces, [&](std::size_t k) {
-        const auto [begin, end] = platform::Workers::range(order.size(), pieces, k);
+        const auto [begin, end] = platform::Workers::range(lines.size(), pieces, k);
         for (std::size_t i = begin; i < end; ++i)
             sorted[i] = lines[order[i]];
     });
@@ -78,7 +78,7 @@ public:
             split(begin, end, 0, items / workers.threads(), buckets);
         else
             buckets.push_back({begin, end, 0});
-        // The largest first, so that the last ones to be taken are small.
+            // The largest first, so that the last ones to be taken are small.
         std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
             return a.end - a.begin > b.end - b.begin;
         });
@@ -195,14 +195,12 @@ public:
         indices = std::move(sorted);
     }
 
-    // Both runs sorted; the result interleaves them by the collator, equal lines by place. Each
+    // Both runs sorted; order gets them interleaved by the collator, equal lines by place. Each
     // other line finds its place among the ranked ones by a galloping search from the last one,
     // so few other lines cost few collations.
-    std::vector<uint32_t> merge(const Item* const ranked, const std::size_t m,
-                                const std::vector<uint32_t>& others) const
+    void merge(const Item* const ranked, const std::size_t m, const std::vector<uint32_t>& others,
+               uint32_t* order) const
     {
-        std::vector<uint32_t> order;
-        order.reserve(m + others.size());
         const auto before = [this](uint32_t r, uint32_t o) {
             const int c = m_collator.compare(line(r), line(o));
             return c != 0 ? c < 0 : r < o;
@@ -220,13 +218,12 @@ public:
                 std::partition_point(ranked + low, ranked + high,
                                      [&](const Item& item) { return before(item.index, o); });
             for (const Item* it = ranked + pos; it != place; ++it)
-                order.push_back(it->index);
-            order.push_back(o);
+                *order++ = it->index;
+            *order++ = o;
             pos = std::size_t(place - ranked);
         }
         for (std::size_t i = pos; i < m; ++i)
-            order.push_back(ranked[i].index);
-        return order;
+            *order++ = ranked[i].index;
     }
 
 private:
@@ -277,23 +274,22 @@ void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<Li
     }
 
     sorter.sortRanked(ranked.get(), ranked.get() + m, workers);
-    std::vector<uint32_t> order;
+    // Uninitialised, as above.
+    std::unique_ptr<uint32_t[]> order(new uint32_t[n]);
     if (others.empty()) {
-        order.resize(m);
-        const std::size_t orderPieces = workers.pieces(m);
-        workers.run(orderPieces, [&](std::size_t k) {
-            const auto [begin, end] = platform::Workers::range(m, orderPieces, k);
+        workers.run(pieces, [&](std::size_t k) {
+            const auto [begin, end] = platform::Workers::range(n, pieces, k);
             for (std::size_t i = begin; i < end; ++i)
                 order[i] = ranked[i].index;
         });
     } else {
         sorter.sortByKeys(others);
-        order = sorter.merge(ranked.get(), m, others);
+        sorter.merge(ranked.get(), m, others, order.get());
     }
     // The index goes before the copy is made: at most two indexes of the lines at a time.
     ranked.reset();
     others = std::vector<uint32_t>();
-    lines = gather(lines, order, workers);
+    lines = gather(lines, order.get(), workers);
 }
 
 } // namespace passwords
