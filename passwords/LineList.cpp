@@ -73,10 +73,11 @@ std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& wo
     std::size_t pieces = workers.pieces(std::size_t(text.size()) / BytesALine);
     std::vector<qsizetype> starts(pieces + 1);
     for (std::size_t k = 1; k < pieces; ++k)
-        starts[k] = std::max(starts[k - 1],
-                             lineStartFrom(text, qsizetype(platform::Workers::range(
-                                                     std::size_t(text.size()), pieces, k)
-                                                                     .first)));
+        starts[k] = std::max(
+            starts[k - 1],
+            lineStartFrom(
+                text,
+                qsizetype(platform::Workers::range(std::size_t(text.size()), pieces, k).first)));
     starts[pieces] = text.size();
     std::vector<qsizetype> ends(pieces);
     // Counted first, so that each piece knows where its lines go.

@@ -78,7 +78,7 @@ public:
             split(begin, end, 0, items / workers.threads(), buckets);
         else
             buckets.push_back({begin, end, 0});
-            // The largest first, so that the last ones to be taken are small.
+        // The largest first, so that the last ones to be taken are small.
         std::stable_sort(buckets.begin(), buckets.end(), [](const Bucket& a, const Bucket& b) {
             return a.end - a.begin > b.end - b.begin;
         });
