@@ -45,8 +45,9 @@ public:
     void setText(QByteArray text);
     // The lines in list order, each followed by CR LF.
     QByteArray text() const;
-    // The threads a load takes; the machine's cores unless set.
+    // The threads a load and a look at every line take; the machine's cores unless set.
     void setWorkers(const platform::Workers& workers);
+    const platform::Workers& workers() const { return m_workers; }
 
     // Whether line `index` belongs to the user of that name: its name, up to the first ':', is
     // name; a line without ':' belongs to nobody.
