@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 namespace passwords {
@@ -109,45 +110,83 @@ std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& wo
     return lines;
 }
 
-QByteArray layOut(QByteArrayView text, std::vector<LineSpan>& lines,
-                  const platform::Workers& workers)
+namespace {
+
+template <typename Offset>
+QByteArray layOutBy(QByteArray& text, std::vector<LineSpan>& lines,
+                    const platform::Workers& workers)
 {
-    const std::size_t pieces = workers.pieces(lines.size());
-    const auto range = [&](std::size_t k) {
-        return platform::Workers::range(lines.size(), pieces, k);
-    };
-    // Each piece's bytes first: where each piece goes in the result.
-    std::vector<qsizetype> starts(pieces + 1);
+    // The file, its laid-out copy and an index of 12 bytes a line at once were a load's peak:
+    // the copy is made from where each line starts alone (its end is found again), and the
+    // index is made anew once the file is gone. Each piece of lines is copied on its own, to
+    // where the sizes of the pieces before it put it.
+    const std::size_t count = lines.size();
+    const std::size_t room = lines.capacity();
+    const std::size_t pieces = workers.pieces(count);
+    const auto range = [&](std::size_t k) { return platform::Workers::range(count, pieces, k); };
+    // Uninitialised: the pieces' threads fault their pages in.
+    const std::unique_ptr<Offset[]> starts(new Offset[count]);
+    std::vector<qsizetype> outStarts(pieces + 1);
+    // No line reaches past the end of the last one in the file, which is where a NUL cut it.
+    std::vector<qsizetype> ends(pieces);
     workers.run(pieces, [&](std::size_t k) {
         const auto [begin, end] = range(k);
-        qsizetype size = 0;
-        for (std::size_t i = begin; i < end; ++i)
-            size += lines[i].size() + 2;
-        starts[k + 1] = size;
-    });
-    std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    QByteArray joined(starts[pieces], Qt::Uninitialized);
-    char* const bytes = joined.data();
-    workers.run(pieces, [&](std::size_t k) {
-        const auto [begin, end] = range(k);
-        char* out = bytes + starts[k];
-        // Sorted lines lie all over the text: asking for lines well ahead lets the cache misses
-        // overlap instead of waiting for each other. Only within the piece, whose spans no other
-        // thread touches.
-        constexpr std::size_t ahead = 16;
+        qsizetype size = 0, last = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            if (i + ahead < end)
-                __builtin_prefetch(text.data() + lines[i + ahead].offset());
-            const LineSpan line = lines[i];
-            if (line.size() > 0)
-                std::memcpy(out, text.data() + line.offset(), std::size_t(line.size()));
-            lines[i] = LineSpan(out - bytes, line.size());
-            out += line.size();
+            starts[i] = Offset(lines[i].offset());
+            size += lines[i].size() + 2;
+            last = std::max(last, lines[i].offset() + lines[i].size());
+        }
+        outStarts[k + 1] = size;
+        ends[k] = last;
+    });
+    std::partial_sum(outStarts.begin(), outStarts.end(), outStarts.begin());
+    const qsizetype end = ends.empty() ? 0 : *std::max_element(ends.begin(), ends.end());
+    lines = std::vector<LineSpan>();
+
+    const char* const bytes = text.constData();
+    QByteArray joined(outStarts[pieces], Qt::Uninitialized);
+    char* const base = joined.data();
+    workers.run(pieces, [&](std::size_t k) {
+        const auto [begin, stop] = range(k);
+        char* out = base + outStarts[k];
+        // Sorted lines lie all over the file: asking for lines well ahead lets the cache misses
+        // overlap instead of waiting for each other. Each start becomes its line's size.
+        constexpr std::size_t ahead = 16;
+        for (std::size_t i = begin; i < stop; ++i) {
+            if (i + ahead < stop)
+                __builtin_prefetch(bytes + starts[i + ahead]);
+            const auto start = qsizetype(starts[i]);
+            const qsizetype size = detail::lineEnd(bytes, start, end) - start;
+            if (size > 0)
+                std::memcpy(out, bytes + start, std::size_t(size));
+            out += size;
             *out++ = '\r';
             *out++ = '\n';
+            starts[i] = Offset(size);
+        }
+    });
+    text = QByteArray();
+
+    lines.reserve(room);
+    lines.resize(count);
+    workers.run(pieces, [&](std::size_t k) {
+        const auto [begin, stop] = range(k);
+        qsizetype offset = outStarts[k];
+        for (std::size_t i = begin; i < stop; ++i) {
+            lines[i] = LineSpan(offset, qsizetype(starts[i]));
+            offset += qsizetype(starts[i]) + 2;
         }
     });
     return joined;
+}
+
+} // namespace
+
+QByteArray layOut(QByteArray& text, std::vector<LineSpan>& lines, const platform::Workers& workers)
+{
+    return text.size() <= qsizetype(UINT32_MAX) ? layOutBy<uint32_t>(text, lines, workers)
+                                                : layOutBy<uint64_t>(text, lines, workers);
 }
 
 qsizetype countLines(QByteArrayView text)

@@ -59,6 +59,16 @@ inline bool holdsBreak(const char* p)
     return (zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) | zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) != 0;
 }
 
+// Where the line at pos ends: at its first CR or LF, or at end.
+inline qsizetype lineEnd(const char* bytes, qsizetype pos, qsizetype end)
+{
+    while (pos + 8 <= end && !holdsBreak(bytes + pos))
+        pos += 8;
+    while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
+        ++pos;
+    return pos;
+}
+
 // forEachLine() of a text that holds no NUL.
 template <typename Sink> void forEachLineBeforeNul(QByteArrayView text, Sink&& sink)
 {
@@ -67,10 +77,7 @@ template <typename Sink> void forEachLineBeforeNul(QByteArrayView text, Sink&& s
     qsizetype pos = 0;
     while (pos < end) {
         const qsizetype start = pos;
-        while (pos + 8 <= end && !holdsBreak(bytes + pos))
-            pos += 8;
-        while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
-            ++pos;
+        pos = lineEnd(bytes, pos, end);
         sink(start, pos - start);
         if (pos < end && bytes[pos] == '\r')
             ++pos;
@@ -129,9 +136,8 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
                      [&lines](qsizetype i) { return QByteArrayView(*(std::begin(lines) + i)); });
 }
 
-// joinLines() of the lines of text, copied in pieces on the workers' threads; each span then
-// points into the result.
-QByteArray layOut(QByteArrayView text, std::vector<LineSpan>& lines,
-                  const platform::Workers& workers);
+// joinLines() of the lines of text, in pieces on the workers' threads. Frees the text, and leaves
+// each span pointing into the result.
+QByteArray layOut(QByteArray& text, std::vector<LineSpan>& lines, const platform::Workers& workers);
 
 } // namespace passwords

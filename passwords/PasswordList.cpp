@@ -101,10 +101,8 @@ void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
         // The same lines in the same order: the list stays as it is, and the file's bytes go.
-        // The reset still ends the selection, as every load does.
         text = QByteArray();
-        beginResetModel();
-        endResetModel();
+        emit reloadedAsTheyAre();
         return;
     }
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset
@@ -117,7 +115,6 @@ void PasswordList::setText(QByteArray text)
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
     QByteArray joined = layOut(text, lines, m_workers);
-    text = QByteArray();
     beginResetModel();
     m_lines = std::move(lines);
     m_bytes = std::move(joined);

@@ -87,10 +87,11 @@ TEST(LineRules, FindsTheLinesInPiecesAsTheWalkFromTheStartDoes)
 
 TEST(LineRules, LaysOutInPiecesAsTheJoinDoes)
 {
+    // Each line's end is found again in the text: every kind of break, and a NUL after the last.
     std::mt19937 random(32);
+    const char* breaks[] = {"\r\n", "\n", "\r"};
     for (const int count : {0, 1, 2, 3, 7, 50, 333}) {
         SCOPED_TRACE(count);
-        QList<QByteArray> lines;
         QByteArray text;
         std::vector<passwords::LineSpan> spans;
         for (int i = 0; i < count; ++i) {
@@ -99,12 +100,19 @@ TEST(LineRules, LaysOutInPiecesAsTheJoinDoes)
             // Spans out of text order, as the sort leaves them.
             spans.emplace(spans.begin() + qsizetype(random() % (spans.size() + 1)), text.size(),
                           line.size());
-            text += line + "|";
+            text += line;
+            if (i + 1 < count || count % 2 == 0)
+                text += breaks[random() % 3];
         }
+        if (count % 3 == 0)
+            text += QByteArray("\0rest\r\n", 7);
+        QList<QByteArray> lines;
         for (const passwords::LineSpan& span : spans)
             lines.append(text.sliced(span.offset(), span.size()));
-        const QByteArray joined = passwords::layOut(text, spans, platform::Workers(3, 1));
+        QByteArray laidOut = text;
+        const QByteArray joined = passwords::layOut(laidOut, spans, platform::Workers(3, 1));
         EXPECT_EQ(joined, crLf(lines));
         EXPECT_EQ(spanned(joined, spans), lines);
+        EXPECT_TRUE(laidOut.isEmpty());
     }
 }
