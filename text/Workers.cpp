@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -66,8 +67,8 @@ void Workers::run(std::size_t pieces, const std::function<void(std::size_t)>& wo
             helpers.emplace_back(takePieces);
     } catch (const std::system_error&) {
         // Fewer threads: the ones there are, this one among them, share all pieces.
+        // NOLINTNEXTLINE(bugprone-empty-catch): the same, with no room for another thread's stack.
     } catch (const std::bad_alloc&) {
-        // The same: no room for another thread's stack or for the list of them.
     }
     takePieces();
     for (std::thread& helper : helpers)
