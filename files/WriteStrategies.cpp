@@ -121,7 +121,7 @@ bool Write::writeTo(int fd)
 
 void Write::startDigest()
 {
-    if (m_digest.valid() || m_streamedDigest || bytes().size() < PieceBytes)
+    if (m_digest.valid() || m_streamedDigest || bytes().size() < WritePieceBytes)
         return;
     try {
         m_digest = std::async(std::launch::async, [view = bytes()] { return fileDigest(view); });

@@ -37,9 +37,9 @@ public:
     // Writes all the bytes from the start of the file: a source's in pieces as they are made,
     // where they are not in memory yet.
     bool writeTo(int fd);
-    // A large file's digest is made on a thread, where one can be had, while the bytes are
-    // written and the sync waits for the disk: the digest of a large file takes about as long as
-    // its write.
+    // The digest of a MiB or more is made on a thread, where one can be had, while the bytes are
+    // written and the sync waits for the disk: it takes longer than the write, and below a MiB
+    // hardly longer than starting a thread.
     void startDigest();
     bool sync(int fd);
     // The stamp of what the descriptor's file holds now: these bytes.
