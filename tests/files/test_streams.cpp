@@ -471,6 +471,7 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
         std::optional<qsizetype> failAt;
         QByteArray outcome; // "written" for a write that goes through
         bool outOfMemory = false;
+        const char* disk = nullptr; // the size of a small disk the file is on
     } cases[] = {
         {"as large as the size limit", 2 * WritePiece + 3, 2 * WritePiece + 3, {}, "written"},
         {"a byte past the size limit", 2 * WritePiece + 4, 2 * WritePiece + 3, {}, refused},
@@ -487,8 +488,11 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
          WritePiece + 5,
          EOutOfMemory().message().toUtf8(),
          true},
+        // The second piece is made while the first one's write fails.
+        {"the disk fills in the first piece", 2 * WritePiece + 3, {}, {}, refused, false, "3m"},
     };
     const QByteArray old = madeBytes(MiB + 9, 8);
+    std::vector<std::string> skipped;
     for (const Way way : {Way::NewFile, Way::Rename, Way::SecondLink}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(way == Way::NewFile  ? "a new file, "
@@ -496,14 +500,23 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
                                                           : "in place, ") +
                          c.row);
             ScratchFolder folder;
-            const QString name = folder.file(".htaccess");
+            const QString site = folder.file("site");
+            ASSERT_TRUE(QDir().mkdir(site));
+            std::optional<SmallDisk> disk;
+            if (c.disk) {
+                disk.emplace(site, c.disk);
+                if (!disk->failure().isEmpty()) {
+                    skipped.push_back(std::string(c.row) + ": " + disk->failure().toStdString());
+                    continue;
+                }
+            }
+            const QString name = site + "/.htaccess";
             if (way != Way::NewFile)
                 writeBytes(name, old);
             if (way == Way::SecondLink) {
-                ASSERT_EQ(::link(path(name).constData(), path(folder.file("second")).constData()),
-                          0);
+                ASSERT_EQ(::link(path(name).constData(), path(site + "/second").constData()), 0);
             }
-            const QStringList before = entries(folder.path());
+            const QStringList before = entries(site);
 
             MadeSource source(c.size, 9, c.failAt, c.outOfMemory);
             QString outcome;
@@ -530,10 +543,12 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
                 EXPECT_TRUE(sameBytes(readBytes(name), old));
             }
             if (way == Way::SecondLink) {
-                EXPECT_TRUE(sameBytes(readBytes(folder.file("second")), readBytes(name)));
+                EXPECT_TRUE(sameBytes(readBytes(site + "/second"), readBytes(name)));
             }
-            EXPECT_EQ(entries(folder.path()),
+            EXPECT_EQ(entries(site),
                       before.isEmpty() && outcome == "written" ? QStringList{".htaccess"} : before);
         }
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << testing::PrintToString(skipped);
 }
