@@ -488,7 +488,6 @@ TEST(StreamedWrite, AWriteThatStopsShortLeavesTheOldBytesAndNoTemporaryFile)
          WritePiece + 5,
          EOutOfMemory().message().toUtf8(),
          true},
-        // The second piece is made while the first one's write fails.
         {"the disk fills in the first piece", 2 * WritePiece + 3, {}, {}, refused, false, "3m"},
     };
     const QByteArray old = madeBytes(MiB + 9, 8);
