@@ -109,8 +109,8 @@ QByteArray readOpened(const OpenedForReading& opened, qint64 maxSize)
     }
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const qsizetype count = readSome(fd, bytes.data() + done,
-                                         size_t(std::min(bytes.size() - done, PieceBytes)));
+        const qsizetype count =
+            readSome(fd, bytes.data() + done, size_t(std::min(bytes.size() - done, PieceBytes)));
         if (count == 0)
             break;
         done += count;

@@ -27,7 +27,7 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
     QByteArray bytes;
     qint64 matched = 0;
     bool differs = false;
-    m_record.load(fileName, -1, [&](QByteArrayView piece, qint64, qint64 size) {
+    const auto compared = [&](QByteArrayView piece, qint64, qint64 size) {
         try {
             if (!differs) {
                 if (QByteArrayView(own).sliced(qsizetype(matched)).startsWith(piece)) {
@@ -42,7 +42,8 @@ void PasswordFile::load(const QString& fileName, PasswordList& list)
         } catch (const std::bad_alloc&) {
             throw platform::EOutOfMemory();
         }
-    }, own);
+    };
+    m_record.load(fileName, -1, compared, own);
     if (!differs)
         bytes = matched == own.size() ? own : own.first(qsizetype(matched));
     take(fileName, list, std::move(bytes));

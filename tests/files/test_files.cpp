@@ -457,9 +457,9 @@ TEST(FileRecord, ReadsLooksAndWritesThroughTheAccessItIsGiven)
     EXPECT_EQ(status.change, FileRecord::Change::Edited);
     record.write(name, "neu\r\n", status);
 
-    EXPECT_EQ(access.log, QStringList({"read " + name, "read in pieces " + name,
-                                       "read and hand over " + name, "same " + name,
-                                       "stamp " + name, "write " + name}));
+    EXPECT_EQ(access.log,
+              QStringList({"read " + name, "read in pieces " + name, "read and hand over " + name,
+                           "same " + name, "stamp " + name, "write " + name}));
     EXPECT_EQ(access.expectedAtWrite, status.now);
     EXPECT_EQ(readBytes(name), "neu\r\n");
     EXPECT_EQ(&FileRecord().access(), &ownAccess());
