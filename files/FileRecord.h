@@ -5,6 +5,7 @@
 #include "FileStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
