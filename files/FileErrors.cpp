@@ -1,8 +1,19 @@
 #include "FileErrors.h"
 
 #include "Exceptions.h"
+#include "FileIO.h"
 
 #include <cerrno>
+#include <memory>
+#include <utility>
+
+namespace platform {
+
+EChangedAtWrite::EChangedAtWrite(const QString& fileName, LoadedFile seen)
+    : EFileChanged(fileName), seen(std::make_shared<const LoadedFile>(std::move(seen)))
+{}
+
+} // namespace platform
 
 namespace platform::detail {
 

@@ -70,6 +70,16 @@ struct LoadedFile
     FileStamp stamp;
 };
 
+// The write's own check found other bytes in the file and kept what it read (a remote file
+// system, where that check reads the file anyway): a command asks about the change and merges
+// from these bytes rather than reading the file over the network once more.
+class EChangedAtWrite : public EFileChanged
+{
+public:
+    EChangedAtWrite(const QString& fileName, LoadedFile seen);
+    std::shared_ptr<const LoadedFile> seen;
+};
+
 // The whole content of a regular file, read into one buffer of the size the file had when it was
 // opened, and the stamp of what was read: a file that grew meanwhile is read to its old size, and
 // its stamp then no longer matches. Throws EFOpenError when the name is empty, names nothing or

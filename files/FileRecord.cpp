@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "FileIO.h"
 
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <utility>
@@ -202,6 +203,30 @@ FileRecord::Status FileRecord::status(const QString& fileName, bool keepBytes) c
     if (!now.exists)
         return {Change::Removed, now, now.mayBeStale};
     return {sameIdentity(now, *m_stamp) ? Change::Edited : Change::Replaced, now, now.mayBeStale};
+}
+
+FileRecord::Status FileRecord::statusLeavingBytesToWrite(const QString& fileName) const
+{
+    if (covers(fileName) && m_stamp && m_stamp->exists) {
+        const FileStamp now = detail::examine(fileName, false);
+        checkReachable(fileName, now, m_stamp);
+        if (now.exists && now.type == S_IFREG && sameIdentity(now, *m_stamp))
+            return {Change::None, *m_stamp, m_stamp->mayBeStale};
+    }
+    return status(fileName, true);
+}
+
+FileRecord::Status FileRecord::changeFoundAtWrite(const QString& fileName,
+                                                  const EFileChanged& found) const
+{
+    const auto* kept = dynamic_cast<const EChangedAtWrite*>(&found);
+    if (!kept || !m_stamp)
+        return status(fileName, true);
+    const FileStamp& now = kept->seen->stamp;
+    Status changed{sameIdentity(now, *m_stamp) ? Change::Edited : Change::Replaced, now,
+                   now.mayBeStale};
+    changed.bytes = std::shared_ptr<const QByteArray>(kept->seen, &kept->seen->bytes);
+    return changed;
 }
 
 bool FileRecord::remote(const QString& fileName) const

@@ -71,6 +71,13 @@ public:
     // With keepBytes, a look that reads the file whole (a remote file system) keeps what it read
     // where it finds a change (Status::bytes).
     Status status(const QString& fileName, bool keepBytes = false) const;
+    // For a file on a remote file system, whose write checks its bytes anyway just before it
+    // overwrites it: status() without reading the file where the name still means the recorded
+    // file (Change::None then leaves the bytes to that check), status(fileName, true) otherwise.
+    Status statusLeavingBytesToWrite(const QString& fileName) const;
+    // The change a write's own check found (EFileChanged from write()), as a look would report
+    // it: from the bytes the check kept, or where it kept none, from a look that reads them.
+    Status changeFoundAtWrite(const QString& fileName, const EFileChanged& found) const;
 
     // Whether the file recorded under this name lies on a remote file system.
     bool remote(const QString& fileName) const;

@@ -43,11 +43,24 @@ void fillIdentity(FileStamp& stamp, const struct stat& st)
     stamp.ctimeNs = nanoseconds(st.st_ctim);
 }
 
+bool keep(detail::KeptBytes* kept, QByteArrayView piece)
+{
+    if (!kept)
+        return true;
+    try {
+        kept->bytes.append(piece);
+        return true;
+    } catch (const std::bad_alloc&) {
+        kept->bytes = QByteArray();
+        return false;
+    }
+}
+
 } // namespace
 
 namespace detail {
 
-QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
+QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale, KeptBytes* kept)
 {
     const Descriptor file(openEntry(place, O_RDONLY | O_NONBLOCK, stale));
     if (!file.valid())
@@ -56,6 +69,14 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device ||
         st.st_ino != inode)
         return {};
+    if (kept) {
+        kept->st = st;
+        try {
+            kept->bytes.reserve(qsizetype(st.st_size));
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
     // The digest runs over pieces of one size, however the reads fall.
     const AlignedBuffer piece = alignedBuffer(size_t(DigestPiece));
     if (!piece)
@@ -70,12 +91,17 @@ QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale)
             return {};
         filled += count;
         if (filled == DigestPiece) {
+            if (!keep(kept, QByteArrayView(piece.get(), DigestPiece)))
+                return {};
             hash.add(QByteArrayView(piece.get(), DigestPiece));
             filled = 0;
         }
     }
-    if (filled > 0)
+    if (filled > 0) {
+        if (!keep(kept, QByteArrayView(piece.get(), filled)))
+            return {};
         hash.add(QByteArrayView(piece.get(), filled));
+    }
     return hash.result();
 }
 
@@ -127,7 +153,7 @@ bool unchangedAt(const Place& place, const struct stat& st, const FileStamp& rec
            nanoseconds(st.st_ctim) == recorded.ctimeNs;
 }
 
-bool sameAt(const Place& place, const FileStamp& recorded)
+bool sameAt(const Place& place, const FileStamp& recorded, std::optional<Seen>* seen)
 {
     if (place.nameIsLink != recorded.isSymlink || place.linkText != recorded.linkTarget)
         return false;
@@ -145,8 +171,20 @@ bool sameAt(const Place& place, const FileStamp& recorded)
     if (!recorded.exists || st.st_dev != recorded.device || st.st_ino != recorded.inode ||
         st.st_size != recorded.size)
         return false;
-    const QByteArray digest = digestAt(place, recorded.device, recorded.inode);
-    return !digest.isEmpty() && digest == recorded.digest;
+    if (!seen) {
+        const QByteArray digest = digestAt(place, recorded.device, recorded.inode);
+        return !digest.isEmpty() && digest == recorded.digest;
+    }
+    KeptBytes kept;
+    bool stale = false;
+    const QByteArray digest = digestAt(place, recorded.device, recorded.inode, &stale, &kept);
+    if (digest.isEmpty())
+        return false;
+    if (digest == recorded.digest)
+        return true;
+    Seen& other = seen->emplace(Seen{std::move(kept.bytes), stampFor(place, kept.st, digest)});
+    other.stamp.mayBeStale = stale;
+    return false;
 }
 
 } // namespace detail

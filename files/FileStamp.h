@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -106,16 +107,33 @@ FileStamp stampAt(const Place& place, bool withDigest = true);
 FileStamp examine(const QString& fileName, bool withDigest,
                   const FileUser& user = FileUser::ofProcess());
 
+// The other bytes a check found under the name, and their stamp.
+struct Seen
+{
+    QByteArray bytes;
+    FileStamp stamp;
+};
+
 // Whether the place still holds the recorded file with the recorded bytes (as sameAsRecorded).
-bool sameAt(const Place& place, const FileStamp& recorded);
+// With seen, where it read the bytes of the recorded file and found others, it keeps them there.
+bool sameAt(const Place& place, const FileStamp& recorded, std::optional<Seen>* seen = nullptr);
+
+// What digestAt read, where asked to keep it: the bytes and the file's fstat when opened.
+struct KeptBytes
+{
+    QByteArray bytes;
+    struct stat st = {};
+};
 
 // Whether the place, its file examined by fstat (st), is the recorded file with its size and
 // times unchanged on a local file system: what sameAt() takes for the recorded bytes unread.
 bool unchangedAt(const Place& place, const struct stat& st, const FileStamp& recorded);
 
 // The digest of the entry's bytes, read in pieces; empty unless it is the file of that device
-// and inode and could be read to its end. stale is set where the cache could not be bypassed.
-QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale = nullptr);
+// and inode and could be read to its end. stale is set where the cache could not be bypassed;
+// kept, where given, gets the bytes read.
+QByteArray digestAt(const Place& place, dev_t device, ino_t inode, bool* stale = nullptr,
+                    KeptBytes* kept = nullptr);
 
 } // namespace detail
 

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <future>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -32,8 +33,16 @@ Write::Write(const QString& fileName, const Place& place, ByteSource& source,
 
 void Write::checkUnchanged() const
 {
-    if (m_expected && !sameAt(m_place, *m_expected))
-        throw EFileChanged(m_fileName);
+    if (!m_expected)
+        return;
+    // On a remote file system this check reads the whole file, and may be the command's only
+    // look at its bytes: what it finds is kept for the question and the merge.
+    std::optional<Seen> seen;
+    if (sameAt(m_place, *m_expected, m_place.remote ? &seen : nullptr))
+        return;
+    if (seen)
+        throw EChangedAtWrite(m_fileName, {std::move(seen->bytes), std::move(seen->stamp)});
+    throw EFileChanged(m_fileName);
 }
 
 QByteArrayView Write::bytes()

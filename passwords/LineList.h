@@ -28,6 +28,16 @@ inline bool holdsBreak(const char* p)
     return (zeroBytes(word ^ 0x0d0d0d0d0d0d0d0d) | zeroBytes(word ^ 0x0a0a0a0a0a0a0a0a)) != 0;
 }
 
+// Where the line at pos ends: at its first CR or LF, or at end.
+inline qsizetype lineEnd(const char* bytes, qsizetype pos, qsizetype end)
+{
+    while (pos + 8 <= end && !holdsBreak(bytes + pos))
+        pos += 8;
+    while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
+        ++pos;
+    return pos;
+}
+
 } // namespace detail
 
 // Calls sink(offset, size) for each line of text, in order.
@@ -39,10 +49,7 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     qsizetype pos = 0;
     while (pos < end) {
         const qsizetype start = pos;
-        while (pos + 8 <= end && !detail::holdsBreak(bytes + pos))
-            pos += 8;
-        while (pos < end && bytes[pos] != '\r' && bytes[pos] != '\n')
-            ++pos;
+        pos = detail::lineEnd(bytes, pos, end);
         sink(start, pos - start);
         if (pos < end && bytes[pos] == '\r')
             ++pos;

@@ -19,12 +19,16 @@ namespace passwords {
 namespace {
 
 // A line's place in the input and the first eight bytes of its key: most comparisons end there,
-// inside the array being sorted.
+// inside the array being sorted. Packed to 12 bytes: beside the file and its index, the items
+// are a load's peak.
+#pragma pack(push, 4)
 struct Item
 {
     uint64_t prefix;
     uint32_t index;
 };
+#pragma pack(pop)
+static_assert(sizeof(Item) == 12);
 
 // The lines in the given order, in a vector of their own: a gather in order of the output, whose
 // reads do not wait for each other as a permutation in place would.

@@ -76,8 +76,9 @@ private:
         return QByteArrayView(m_bytes).sliced(span.offset(), span.size());
     }
     bool isOwnText(QByteArrayView text) const;
-    // Takes joined as the buffer of the lines, which it holds in list order, each with CR LF.
-    void pointInto(QByteArray joined);
+    // The file's text laid out in the order of lines (its sorted spans), each line with CR LF;
+    // frees the text, and leaves lines as the spans of the laid-out copy.
+    template <typename Offset> static QByteArray layOut(QByteArray& text, std::vector<Span>& lines);
     // Moves the places of the lines from `from` on by `distance` bytes.
     void shiftFrom(std::size_t from, qsizetype distance);
 

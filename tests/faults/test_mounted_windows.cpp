@@ -248,7 +248,7 @@ TEST_F(MountedWindows, AFileOutOfReachIsNeverOfferedForRecreation)
     }
 }
 
-TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInPlace)
+TEST_F(MountedWindows, ACommandReadsTheFileOnceBeforeItWritesInPlaceAndAgainAfterAQuestion)
 {
     const QString server = backing() + "/.htpasswd";
     const QString target = mounted() + "/.htpasswd";
@@ -265,9 +265,9 @@ TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInP
                 change(server, *c);
                 dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
             }
-            // The look before the write reads the file and serves the merge too; the write reads
-            // it once more, after its copy, before the first byte goes in place; an add's reload
-            // shows the list as written.
+            // The write reads the file once, after its copy, before the first byte goes in place,
+            // and a change it finds is asked about and merged from what it read: only the write
+            // after that question reads the file again. An add's reload shows the list as written.
             mount->set({"stale", "count-reads"});
             if (add) {
                 addUser("neu", "geheim");
@@ -279,7 +279,7 @@ TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInP
                 expected.removeAll("dave:rqXexS6ZhobKA");
                 EXPECT_EQ(linesOf(readBytes(server)), expected);
             }
-            EXPECT_EQ(mount->bytesRead(), 2 * before.size());
+            EXPECT_EQ(mount->bytesRead(), (c ? 2 : 1) * before.size());
             QStringList onDisk;
             for (const QByteArray& line : linesOf(readBytes(server)))
                 onDisk << QString::fromLatin1(line);
@@ -288,6 +288,37 @@ TEST_F(MountedWindows, ACommandReadsTheFileOnceAndAgainOnlyJustBeforeItWritesInP
             EXPECT_EQ(messages(), QStringList());
             EXPECT_EQ(errors(), QStringList());
         }
+    }
+}
+
+// The change is found by the write's own check, after the command has edited the list: a no to
+// its question writes nothing, and the list shows the file as it is, as after any edit not written.
+TEST_F(MountedWindows, ANoToAChangeFoundJustBeforeTheWriteLeavesItAndShowsIt)
+{
+    const QString server = backing() + "/.htpasswd";
+    for (const bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "delete");
+        mount->set({});
+        dialogs.clear();
+        writeBytes(server, Loaded);
+        openPasswordFile(mounted() + "/.htpasswd");
+        mount->set({"stale"});
+        change(server, changes[0]);
+        dialogs.answerQuestion(" inzwischen ", ModalResult::No);
+        if (add) {
+            addUser("neu", "geheim");
+        } else {
+            selectUser("dave");
+            controls().loschen->click();
+        }
+        EXPECT_EQ(readBytes(server), changes[0].after);
+        QStringList onServer;
+        for (const QByteArray& line : linesOf(changes[0].after))
+            onServer << QString::fromLatin1(line);
+        onServer.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(shownLines(), onServer);
+        EXPECT_EQ(dialogs.texts(Kind::Confirmation).size(), 1);
+        EXPECT_EQ(errors(), QStringList());
     }
 }
 

@@ -191,7 +191,7 @@ public:
     std::function<void()> whileAsked;
 };
 
-TEST_F(Mounted, AMergingCommandReadsTheFileOnceBeforeItsWritesOwnCheck)
+TEST_F(Mounted, AMergingCommandReadsTheFileOnceAndAgainOnlyAfterAQuestion)
 {
     const QString file = backing + "/.htpasswd";
     std::vector<const OutsideChange*> rows{nullptr};
@@ -229,11 +229,12 @@ TEST_F(Mounted, AMergingCommandReadsTheFileOnceBeforeItsWritesOwnCheck)
         EXPECT_EQ(asker.asked, change ? 1 : 0);
         EXPECT_EQ(merged, now);
         EXPECT_EQ(readBytes(file), now + "ours:4\r\n");
-        // The look and the write's own check read it once each. Where the file shrank under a
-        // stale size, the kernel serves the rest of that size from a page it reads once more: the
-        // same bytes again, counted at the server.
+        // The write's own check is the one look at an unchanged file; a change it finds is asked
+        // about and merged from what it read, and only the write after the question checks
+        // again. Where the file shrank under a stale size, the kernel serves the rest of that
+        // size from a page it reads once more: the same bytes again, counted at the server.
         const qsizetype pageReadAgain = now.size() < Old.size() ? now.size() : 0;
-        EXPECT_EQ(mount->bytesRead(), 2 * (now.size() + pageReadAgain));
+        EXPECT_EQ(mount->bytesRead(), (change ? 2 : 1) * (now.size() + pageReadAgain));
         EXPECT_EQ(entries(backing), QStringList{".htpasswd"});
         // What the merge took in is the record: the next write goes through without a question.
         EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
