@@ -53,6 +53,9 @@ void Tmain_form::createComponents()
     // Every row is one line high: the view need not ask each of a million rows for its size.
     ListBox1->setUniformItemSizes(true);
     ListBox1->setModel(m_passwordList);
+    // A reload ends the selection, as a load does, also where it brings back the lines as shown.
+    connect(m_passwordList, &passwords::PasswordList::reloadedAsTheyAre, ListBox1,
+            [this] { ListBox1->selectionModel()->clear(); });
     // A line no browser can log in with is marked, not only told to a screen reader.
     ListBox1->setItemDelegate(
         new platform::MarkedLineDelegate(passwords::PasswordList::Windows1252OnlyRole, ListBox1));

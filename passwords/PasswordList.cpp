@@ -96,10 +96,8 @@ void PasswordList::setText(QByteArray text)
 {
     if (isOwnText(text)) {
         // The same lines in the same order: the list stays as it is, and the file's bytes go.
-        // The reset still ends the selection, as every load does.
         text = QByteArray();
-        beginResetModel();
-        endResetModel();
+        emit reloadedAsTheyAre();
         return;
     }
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset

@@ -62,6 +62,12 @@ public:
     // A line no browser can use says so to a screen reader too, beside its text.
     static constexpr int Windows1252OnlyRole = Qt::UserRole + 1;
 
+signals:
+    // A load brought back the lines as they are (setText of text()): nothing changed, but a load
+    // ends the selection all the same. A model reset would make a view lay out every row again.
+    void reloadedAsTheyAre();
+
+public:
     // Without the base's two virtual calls: a list view asks for an index of every row when it
     // lays out.
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;

@@ -590,6 +590,12 @@ TEST_F(UserCommands, DeletesTheSelectedLineSelectsTheNextAndWritesTheFile)
     EXPECT_EQ(readBytes(folder->file(".htpasswd")), "a:1\r\n");
     EXPECT_EQ(messages(), QStringList());
 
+    // A reload ends the selection, also where it brings back the lines as shown.
+    select(0);
+    controls().refresh->click();
+    EXPECT_EQ(shownLines(), QStringList{"a:1"});
+    EXPECT_EQ(selectedIndex(), -1);
+
     // Nothing selected: the message, and the count label is set again all the same.
     window().passwordList().add("z:9");
     controls().loschen->click();

@@ -88,13 +88,14 @@ TEST(PasswordList, AReloadOfItsOwnTextKeepsTheListAndOtherTextIsSortedAnew)
         QByteArray added;    // added to the list of "a:1", "b:2" before the reload
         QByteArray reloaded; // QByteArray() for the list's own text()
         QList<QByteArray> lines;
+        bool asTheyAre; // the lines stay, without a reset
     };
     const ReloadCase cases[] = {
-        {"own text after an add", "A:1", {}, {"a:1", "A:1", "b:2"}},
-        {"same size, other order", "", "b:2\r\na:1\r\n", {"a:1", "b:2"}},
-        {"one byte more", "", "a:1\r\nb:2\r\n\r\n", {"", "a:1", "b:2"}},
-        {"own text without the last break", "", "a:1\r\nb:2", {"a:1", "b:2"}},
-        {"a break inside an added line splits it", "c\rA", {}, {"A", "a:1", "b:2", "c"}},
+        {"own text after an add", "A:1", {}, {"a:1", "A:1", "b:2"}, true},
+        {"same size, other order", "", "b:2\r\na:1\r\n", {"a:1", "b:2"}, false},
+        {"one byte more", "", "a:1\r\nb:2\r\n\r\n", {"", "a:1", "b:2"}, false},
+        {"own text without the last break", "", "a:1\r\nb:2", {"a:1", "b:2"}, false},
+        {"a break inside an added line splits it", "c\rA", {}, {"A", "a:1", "b:2", "c"}, false},
     };
     for (const ReloadCase& c : cases) {
         PasswordList list;
@@ -102,10 +103,14 @@ TEST(PasswordList, AReloadOfItsOwnTextKeepsTheListAndOtherTextIsSortedAnew)
         if (!c.added.isEmpty())
             list.add(c.added);
         int resets = 0;
+        int keptAsTheyAre = 0;
         QObject::connect(&list, &PasswordList::modelReset, [&resets] { ++resets; });
+        QObject::connect(&list, &PasswordList::reloadedAsTheyAre,
+                         [&keptAsTheyAre] { ++keptAsTheyAre; });
         list.setText(c.reloaded.isNull() ? list.text() : c.reloaded);
         EXPECT_EQ(listLines(list), c.lines) << c.name;
-        EXPECT_EQ(resets, 1) << c.name;
+        EXPECT_EQ(resets, c.asTheyAre ? 0 : 1) << c.name;
+        EXPECT_EQ(keptAsTheyAre, c.asTheyAre ? 1 : 0) << c.name;
     }
 
     // A save writes the lines as they are now, and after a reload of its own text the list
