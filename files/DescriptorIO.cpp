@@ -10,12 +10,14 @@
 
 namespace platform::detail {
 
-bool writeAll(int fd, QByteArrayView bytes, off_t offset)
+namespace {
+
+bool writePieces(int fd, QByteArrayView bytes, off_t offset, bool startWriteBack)
 {
     const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t count = ::pwrite(fd, data, size_t(std::min(left, PieceBytes)), offset);
+        const ssize_t count = ::pwrite(fd, data, size_t(std::min(left, WritePieceBytes)), offset);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
@@ -25,10 +27,27 @@ bool writeAll(int fd, QByteArrayView bytes, off_t offset)
         }
         data += count;
         left -= count;
-        offset += count;
+        const off_t end = offset + count;
+        // Only started: whatever goes wrong on the way to the disk is the sync's to report.
+        if (startWriteBack && end / PieceBytes != offset / PieceBytes)
+            ::sync_file_range(fd, end / PieceBytes * PieceBytes - PieceBytes, PieceBytes,
+                              SYNC_FILE_RANGE_WRITE);
+        offset = end;
         stillWorking();
     }
     return true;
+}
+
+} // namespace
+
+bool writeAll(int fd, QByteArrayView bytes, off_t offset)
+{
+    return writePieces(fd, bytes, offset, false);
+}
+
+bool writeToSync(int fd, QByteArrayView bytes, off_t offset)
+{
+    return writePieces(fd, bytes, offset, true);
 }
 
 void syncFolder(const Place& place)

@@ -57,7 +57,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
         throw EFCreateError(fileName);
     // Opened once: what is checked, kept and overwritten below is this file, whatever the name
     // means meanwhile.
-    const Descriptor file(detail::openEntry(place, O_WRONLY | O_NONBLOCK));
+    Descriptor file(detail::openEntry(place, O_WRONLY | O_NONBLOCK));
     if (!file.valid()) {
         if (errno == ELOOP && expected)
             throw EFileChanged(fileName);
@@ -73,7 +73,7 @@ FileStamp writeFileSafely(const QString& fileName, ByteSource& source,
     }
     if (place.remote)
         return detail::writeWithCopy(write, file.get(), st);
-    if (std::optional<FileStamp> stamp = detail::replaceByRename(write, file.get(), st))
+    if (std::optional<FileStamp> stamp = detail::replaceByRename(write, file, st))
         return *stamp;
     return detail::writeInPlace(write, file.get(), st);
 }

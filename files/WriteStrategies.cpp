@@ -74,7 +74,7 @@ bool Write::writeTo(int fd)
     m_streamedDigest.reset();
     if (m_source.whole() || m_taken) {
         startDigest();
-        return writeAll(fd, bytes(), 0);
+        return writeToSync(fd, bytes(), 0);
     }
     // Two buffers: while one piece is written, the one before it is digested on a thread, in
     // order, and the next is read into its buffer once that is done.
@@ -102,7 +102,7 @@ bool Write::writeTo(int fd)
             return false;
         }
         const QByteArrayView made(into, count);
-        if (!writeAll(fd, made, at))
+        if (!writeToSync(fd, made, at))
             return false;
         digested();
         try {
@@ -177,7 +177,7 @@ FileStamp writeNewFile(Write& write)
 }
 
 // Nothing where a rename would not keep the file as it was: the caller writes in place then.
-std::optional<FileStamp> replaceByRename(Write& write, int original, const struct stat& st)
+std::optional<FileStamp> replaceByRename(Write& write, Descriptor& original, const struct stat& st)
 {
     // Another name would keep the old bytes; a file we do not own would become ours. Where the
     // file system may hide attributes and links, nothing tells what a rename would drop. Whose
@@ -187,12 +187,22 @@ std::optional<FileStamp> replaceByRename(Write& write, int original, const struc
     if (write.place().remote || st.st_nlink > 1 || (me != 0 && st.st_uid != me))
         return std::nullopt;
     TemporaryFile file(write.place(), 0600);
-    if (!file.valid() || !takeOver(file.fd(), original, st))
+    if (!file.valid() || !takeOver(file.fd(), original.get(), st))
         return std::nullopt;
     // The old file's cached pages are freed now, as a truncation would, rather than at the last
-    // close after the rename: the new bytes then go into pages just freed, not fresh ones, and
-    // the cache never holds both copies. Its bytes on disk stay as they are.
-    ::posix_fadvise(original, 0, 0, POSIX_FADV_DONTNEED);
+    // close after the rename, so that the cache never holds both copies; its bytes on disk stay
+    // as they are. A large file's take a few milliseconds to free: a thread does it while the
+    // new bytes are written.
+    const auto drop = [fd = original.get()] { ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED); };
+    std::future<void> dropping;
+    if (st.st_size >= PieceBytes) {
+        try {
+            dropping = std::async(std::launch::async, drop);
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!dropping.valid())
+        drop();
     const bool moved = cleaningUp(file, [&] {
         if (!write.writeTo(file.fd()) || !write.sync(file.fd()))
             throwWriteFailure(errno, write.fileName());
@@ -204,9 +214,14 @@ std::optional<FileStamp> replaceByRename(Write& write, int original, const struc
             return false;
         throwWriteFailure(errno, write.fileName());
     });
+    if (dropping.valid())
+        dropping.get();
     if (!moved)
         return std::nullopt;
     syncFolder(write.place());
+    // The old file's last name is gone: closing it releases its blocks, some milliseconds for a
+    // large file, while the new bytes' digest may not be done yet.
+    original.reset();
     return write.stamp(file.fd());
 }
 
@@ -227,7 +242,7 @@ FileStamp overwrite(Write& write, int fd, const struct stat& st)
     reserve(fd, st.st_size, newSize, write.fileName());
     // A remote file system's size may be stale: cut whatever it says.
     const bool cut = st.st_size > newSize || write.place().remote;
-    if (!writeAll(fd, bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || !write.sync(fd))
+    if (!writeToSync(fd, bytes, 0) || (cut && ::ftruncate(fd, newSize) != 0) || !write.sync(fd))
         throwWriteFailure(errno, write.fileName());
     return write.stamp(fd);
 }
@@ -264,7 +279,7 @@ FileStamp writeWithCopy(Write& write, int fd, const struct stat& st)
     }
     TemporaryFile& copy = beside ? *beside : *privateCopy;
     cleaningUp(copy, [&] {
-        if (!writeAll(copy.fd(), write.bytes(), 0) || ::fsync(copy.fd()) != 0)
+        if (!writeToSync(copy.fd(), write.bytes(), 0) || ::fsync(copy.fd()) != 0)
             throwWriteFailure(errno, write.fileName());
         checkInPlace(write, st);
     });

@@ -62,7 +62,8 @@ private:
 FileStamp writeNewFile(Write& write);
 
 // Nothing where a rename would not keep the file as it was: the caller writes in place then.
-std::optional<FileStamp> replaceByRename(Write& write, int original, const struct stat& st);
+// The original is closed once the new file has taken its name.
+std::optional<FileStamp> replaceByRename(Write& write, Descriptor& original, const struct stat& st);
 
 // Over the file's own bytes, once room for the new ones is reserved: a full disk found there has
 // changed nothing.

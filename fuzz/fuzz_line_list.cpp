@@ -5,6 +5,7 @@
 #include "LineList.h"
 #include "PasswordLines.h"
 #include "PasswordList.h"
+#include "Workers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -86,6 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     list.setText(input.toByteArray());
     FUZZ_CHECK(listLines(list) == sorted, "setText sorts the lines, equal ones in file order");
     FUZZ_CHECK(list.text() == joinLines(sorted), "text() is the sorted lines joined by CR LF");
+
+    // Cut into pieces of a line or two, on three threads: the same list, byte for byte.
+    static PasswordList inPieces;
+    inPieces.setWorkers(platform::Workers(3, 1));
+    inPieces.setText(input.toByteArray());
+    FUZZ_CHECK(inPieces.text() == list.text(), "a load in pieces gives the load on one thread");
 
     static PasswordList reloaded;
     reloaded.setText(list.text());

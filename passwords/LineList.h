@@ -1,15 +1,46 @@
 #pragma once
 
-#include <QByteArray>
+#include "Workers.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 // The password file's line rules, on raw bytes. A line ends at CR, LF or NUL; after a line one CR
 // and then one LF are skipped, so CR LF, LF and CR each end one line while LF CR and CR CR LF
 // leave an empty line behind. A NUL ends the text. A break at the very end adds no empty line.
 namespace passwords {
+
+// One line of a text: where it starts and how long it is, each in 48 bits, so that an index of
+// a million lines takes 12 MB instead of 16 (a large list's peak memory is two copies of the file
+// and its index).
+class LineSpan
+{
+public:
+    // Left unset: a large index is written in pieces by several threads, which then fault its
+    // pages in themselves instead of waiting for one thread to fill them first.
+    // NOLINTNEXTLINE(modernize-use-equals-default): "= default" would have resize() zero them.
+    LineSpan() {}
+    LineSpan(qsizetype offset, qsizetype size)
+        : m_offsetLow(uint32_t(offset)), m_sizeLow(uint32_t(size)),
+          m_high(uint32_t(uint64_t(offset) >> 32) | (uint32_t(uint64_t(size) >> 32) << 16))
+    {}
+    qsizetype offset() const { return qsizetype(m_offsetLow | (uint64_t(m_high & 0xffff) << 32)); }
+    qsizetype size() const { return qsizetype(m_sizeLow | (uint64_t(m_high >> 16) << 32)); }
+    void setOffset(qsizetype offset) { *this = LineSpan(offset, size()); }
+
+private:
+    uint32_t m_offsetLow;
+    uint32_t m_sizeLow;
+    uint32_t m_high;
+};
+static_assert(sizeof(LineSpan) == 12);
 
 namespace detail {
 
@@ -38,18 +69,15 @@ inline qsizetype lineEnd(const char* bytes, qsizetype pos, qsizetype end)
     return pos;
 }
 
-} // namespace detail
-
-// Calls sink(offset, size) for each line of text, in order.
-template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
+// forEachLine() of a text that holds no NUL.
+template <typename Sink> void forEachLineBeforeNul(QByteArrayView text, Sink&& sink)
 {
-    const qsizetype nul = text.indexOf('\0');
-    const qsizetype end = nul < 0 ? text.size() : nul;
+    const qsizetype end = text.size();
     const char* bytes = text.data();
     qsizetype pos = 0;
     while (pos < end) {
         const qsizetype start = pos;
-        pos = detail::lineEnd(bytes, pos, end);
+        pos = lineEnd(bytes, pos, end);
         sink(start, pos - start);
         if (pos < end && bytes[pos] == '\r')
             ++pos;
@@ -58,9 +86,23 @@ template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
     }
 }
 
+} // namespace detail
+
+// Calls sink(offset, size) for each line of text, in order.
+template <typename Sink> void forEachLine(QByteArrayView text, Sink&& sink)
+{
+    const qsizetype nul = text.indexOf('\0');
+    detail::forEachLineBeforeNul(nul < 0 ? text : text.first(nul), std::forward<Sink>(sink));
+}
+
 // The number of lines forEachLine() finds, without finding them: a line ends at every CR and at
 // every LF that does not follow a CR; a last line needs no break.
 qsizetype countLines(QByteArrayView text);
+
+// The lines forEachLine() finds, with room for `spare` more. A large text is cut at line breaks
+// and walked on the workers' threads.
+std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& workers,
+                                std::size_t spare);
 
 // Every line followed by CR LF, the last one included; no lines give no bytes. lineAt(i) gives
 // line i as anything that converts to QByteArrayView.
@@ -93,5 +135,9 @@ template <typename Lines> QByteArray joinLines(const Lines& lines)
     return joinLines(qsizetype(std::size(lines)),
                      [&lines](qsizetype i) { return QByteArrayView(*(std::begin(lines) + i)); });
 }
+
+// joinLines() of the lines of text, in pieces on the workers' threads. Frees the text, and leaves
+// each span pointing into the result.
+QByteArray layOut(QByteArray& text, std::vector<LineSpan>& lines, const platform::Workers& workers);
 
 } // namespace passwords

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LineCollator.h"
+#include "LineList.h"
+#include "Workers.h"
 
 #include <QByteArrayView>
 
@@ -9,30 +11,12 @@
 
 namespace passwords {
 
-// One line of a text: where it starts and how long it is, each in 48 bits, so that an index of
-// a million lines takes 12 MB instead of 16 (a large list's peak memory is two copies of the file
-// and its index).
-class LineSpan
-{
-public:
-    LineSpan(qsizetype offset, qsizetype size)
-        : m_offsetLow(uint32_t(offset)), m_sizeLow(uint32_t(size)),
-          m_high(uint32_t(uint64_t(offset) >> 32) | (uint32_t(uint64_t(size) >> 32) << 16))
-    {}
-    qsizetype offset() const { return qsizetype(m_offsetLow | (uint64_t(m_high & 0xffff) << 32)); }
-    qsizetype size() const { return qsizetype(m_sizeLow | (uint64_t(m_high >> 16) << 32)); }
-    void setOffset(qsizetype offset) { *this = LineSpan(offset, size()); }
-
-private:
-    uint32_t m_offsetLow;
-    uint32_t m_sizeLow;
-    uint32_t m_high;
-};
-static_assert(sizeof(LineSpan) == 12);
-
 // Puts the lines of text into the collator's order; lines that compare equal keep their order.
-// The result keeps the capacity of the input, room reserved for adds.
-// Throws std::length_error for more than 2^32 - 1 lines.
-void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<LineSpan>& lines);
+// The result keeps the capacity of the input, room reserved for adds. The lines ICU must order
+// are sorted on this thread, the others on the workers' threads too; the result is the same for
+// any number of them.
+// Throws platform::Exception for more than INT_MAX lines.
+void sortLines(const LineCollator& collator, QByteArrayView text, std::vector<LineSpan>& lines,
+               const platform::Workers& workers);
 
 } // namespace passwords

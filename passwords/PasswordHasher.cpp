@@ -5,9 +5,12 @@
 #include "PasswordCheck.h"
 #include "PasswordList.h"
 #include "Wipe.h"
+#include "Workers.h"
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace passwords {
 
@@ -29,11 +32,6 @@ std::optional<HashMethod> methodOf(QByteArrayView hash)
     if (cost == "12")
         return HashMethod::Bcrypt12;
     return HashMethod::Bcrypt;
-}
-
-bool isBcrypt(HashMethod method)
-{
-    return bcryptCost(method) > 0;
 }
 
 } // namespace
@@ -80,25 +78,34 @@ HashResult Hasher::hash(QByteArrayView password, HashMethod method)
 
 HashMethod methodOfEntries(const PasswordList& list)
 {
-    std::optional<HashMethod> common;
-    for (int row = 0; row < list.count(); ++row) {
-        // A look at every line of a large file: a copy of each would cost more than the look.
-        const QByteArrayView hash = entryHash(list.lineView(row));
-        // An entry without a password says nothing of the file's method.
-        if (hash.isEmpty())
-            continue;
-        const std::optional<HashMethod> method = methodOf(hash);
-        if (!method)
-            return HashMethod::Bcrypt;
-        if (!common) {
-            common = method;
-        } else if (*common != *method) {
-            // Mixed methods, or bcrypt at several costs: whoever reads the file reads bcrypt.
-            if (!isBcrypt(*common) || !isBcrypt(*method))
-                return HashMethod::Bcrypt;
-            common = HashMethod::Bcrypt;
+    // Where two entries differ, or one has a method the panel does not offer, the answer is
+    // bcrypt, and it stays bcrypt whatever else comes: so the pieces of a large list can each be
+    // looked at on their own, and their answers joined the same way.
+    const auto join = [](std::optional<HashMethod> a,
+                         std::optional<HashMethod> b) -> std::optional<HashMethod> {
+        if (!a || !b)
+            return a ? a : b;
+        return *a == *b ? *a : HashMethod::Bcrypt;
+    };
+    const platform::Workers& workers = list.workers();
+    const auto rows = std::size_t(list.count());
+    const std::size_t pieces = workers.pieces(rows);
+    std::vector<std::optional<HashMethod>> found(pieces);
+    workers.run(pieces, [&](std::size_t k) {
+        const auto [begin, end] = platform::Workers::range(rows, pieces, k);
+        std::optional<HashMethod> common;
+        for (std::size_t row = begin; row < end && common != HashMethod::Bcrypt; ++row) {
+            // A look at every line of a large file: a copy of each would cost more than the look.
+            const QByteArrayView hash = entryHash(list.lineView(int(row)));
+            // An entry without a password says nothing of the file's method.
+            if (!hash.isEmpty())
+                common = join(common, methodOf(hash).value_or(HashMethod::Bcrypt));
         }
-    }
+        found[k] = common;
+    });
+    std::optional<HashMethod> common;
+    for (const std::optional<HashMethod>& each : found)
+        common = join(common, each);
     return common.value_or(HashMethod::Bcrypt);
 }
 

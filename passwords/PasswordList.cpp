@@ -8,14 +8,19 @@
 #include <QSize>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <ranges>
 #include <utility>
+#include <vector>
 
 namespace passwords {
 
 PasswordList::PasswordList(QObject* parent) : QAbstractListModel(parent) {}
+
+void PasswordList::setWorkers(const platform::Workers& workers)
+{
+    m_workers = workers;
+}
 
 QByteArray PasswordList::line(int index) const
 {
@@ -103,69 +108,18 @@ void PasswordList::setText(QByteArray text)
     // Built aside and swapped in, so that a failure (memory) leaves the list as it was; one reset
     // for the whole load, so the view draws once, when it is done. Reserved with a little room,
     // so the first adds do not move the index.
-    std::vector<Span> lines;
-    lines.reserve(std::size_t(countLines(text)) + 64);
-    forEachLine(text,
-                [&lines](qsizetype offset, qsizetype size) { lines.emplace_back(offset, size); });
+    std::vector<Span> lines = findLines(text, m_workers, 64);
     platform::stillWorking();
-    sortLines(collator(), text, lines);
+    sortLines(collator(), text, lines, m_workers);
     platform::stillWorking();
     // The lines are laid out in their new order once, while the text is still warm: a save
     // then writes the buffer as it is, and the file's bytes are freed now.
-    QByteArray joined = text.size() <= qsizetype(UINT32_MAX) ? layOut<uint32_t>(text, lines)
-                                                             : layOut<uint64_t>(text, lines);
+    QByteArray joined = layOut(text, lines, m_workers);
     beginResetModel();
     m_lines = std::move(lines);
     m_bytes = std::move(joined);
     m_breakFree = true;
     endResetModel();
-}
-
-template <typename Offset>
-QByteArray PasswordList::layOut(QByteArray& text, std::vector<Span>& lines)
-{
-    // The file, its laid-out copy and an index of 12 bytes a line at once were a load's peak:
-    // the copy is made from where each line starts alone (its end is found again), and the
-    // index is made anew once the file is gone.
-    const std::size_t count = lines.size();
-    const std::size_t room = lines.capacity();
-    std::vector<Offset> starts(count);
-    qsizetype total = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        starts[i] = Offset(lines[i].offset());
-        total += lines[i].size() + 2;
-    }
-    lines = std::vector<Span>();
-
-    const qsizetype nul = text.indexOf('\0');
-    const qsizetype end = nul < 0 ? text.size() : nul;
-    const char* const bytes = text.constData();
-    QByteArray joined(total, Qt::Uninitialized);
-    char* out = joined.data();
-    // Sorted lines lie all over the file: asking for lines well ahead lets the cache misses
-    // overlap instead of waiting for each other. Each start becomes its line's size.
-    constexpr std::size_t ahead = 16;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + ahead < count)
-            __builtin_prefetch(bytes + starts[i + ahead]);
-        const auto start = qsizetype(starts[i]);
-        const qsizetype size = detail::lineEnd(bytes, start, end) - start;
-        if (size > 0)
-            std::memcpy(out, bytes + start, std::size_t(size));
-        out += size;
-        *out++ = '\r';
-        *out++ = '\n';
-        starts[i] = Offset(size);
-    }
-    text = QByteArray();
-
-    lines.reserve(room);
-    qsizetype offset = 0;
-    for (const Offset size : starts) {
-        lines.emplace_back(offset, qsizetype(size));
-        offset += qsizetype(size) + 2;
-    }
-    return joined;
 }
 
 QByteArray PasswordList::text() const

@@ -2,6 +2,7 @@
 
 #include "LineCollator.h"
 #include "LineSorter.h"
+#include "Workers.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -44,6 +45,9 @@ public:
     void setText(QByteArray text);
     // The lines in list order, each followed by CR LF.
     QByteArray text() const;
+    // The threads a load and a look at every line take; the machine's cores unless set.
+    void setWorkers(const platform::Workers& workers);
+    const platform::Workers& workers() const { return m_workers; }
 
     // Whether line `index` belongs to the user of that name: its name, up to the first ':', is
     // name; a line without ':' belongs to nobody.
@@ -82,9 +86,6 @@ private:
         return QByteArrayView(m_bytes).sliced(span.offset(), span.size());
     }
     bool isOwnText(QByteArrayView text) const;
-    // The file's text laid out in the order of lines (its sorted spans), each line with CR LF;
-    // frees the text, and leaves lines as the spans of the laid-out copy.
-    template <typename Offset> static QByteArray layOut(QByteArray& text, std::vector<Span>& lines);
     // Moves the places of the lines from `from` on by `distance` bytes.
     void shiftFrom(std::size_t from, qsizetype distance);
 
@@ -92,6 +93,7 @@ private:
     // of the program's start-up.
     const LineCollator& collator();
     std::optional<LineCollator> m_collator;
+    platform::Workers m_workers = platform::Workers::machine();
     QByteArray m_bytes;        // text(): the lines in list order, each with its CR LF
     std::vector<Span> m_lines; // in list order
     bool m_breakFree = true;   // no line holds a CR, LF or NUL, so text() splits into the lines

@@ -1,6 +1,7 @@
 // Reads handed over in pieces and writes that take their bytes from a source as it makes them: the
 // same bytes and stamps as the whole read and write, whatever the sizes around the pieces' edges,
-// and nothing left behind or recorded where one stops midway.
+// and nothing left behind or recorded where one stops midway. Whole bytes are written in pieces
+// too: the same table holds both.
 
 #include "TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@
 #include <sys/stat.h>
 #include <typeinfo>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -39,6 +42,8 @@ namespace {
 constexpr qsizetype MiB = qsizetype(1) << 20;
 // Where a write takes a source's bytes in pieces.
 constexpr qsizetype WritePiece = 4 * MiB;
+// What one call of the system writes at most.
+constexpr qsizetype SystemWrite = MiB;
 
 // Debian's nobody and nogroup.
 constexpr uid_t Nobody = 65534;
@@ -420,15 +425,16 @@ enum class Way {
     RenameRefusedLater, // streamed to a temporary file, then in place
 };
 
-// What a write of the source did, in words a row can expect: how often it made the source's bytes
-// and whether the stamp it returned is that of the file on disk; or why it failed.
-QString writeOutcome(const QString& name, MadeSource& source)
+// What a write of the source did, in words a row can expect: how often it made a made source's
+// bytes and whether the stamp it returned is that of the file on disk; or why it failed.
+QString writeOutcome(const QString& name, ByteSource& source)
 {
     try {
         const FileStamp stamp = writeFileSafely(name, source);
         const bool asOnDisk = stamp == stampOf(name) && sameAsRecorded(name, stamp);
-        return QStringLiteral("%1 pass(es), %2")
-            .arg(source.passes)
+        const auto* made = dynamic_cast<const MadeSource*>(&source);
+        return QStringLiteral("%1, %2")
+            .arg(made ? QStringLiteral("%1 pass(es)").arg(made->passes) : QStringLiteral("whole"))
             .arg(asOnDisk ? "stamped as on disk" : "stamped otherwise");
     } catch (const Exception& e) {
         return e.message();
@@ -466,7 +472,7 @@ private:
 
 } // namespace
 
-TEST(StreamedWrite, PutsTheSourcesBytesOnDiskWithTheirStampOnEveryWay)
+TEST(StreamedWrite, PutsWholeAndMadeBytesOnDiskWithTheirStampOnEveryWay)
 {
     const struct
     {
@@ -482,6 +488,12 @@ TEST(StreamedWrite, PutsTheSourcesBytesOnDiskWithTheirStampOnEveryWay)
         {"in place after the rename was refused", Way::RenameRefusedLater, 2},
     };
     const QByteArray old = madeBytes(2 * MiB + 5, 6);
+    std::vector<std::pair<qsizetype, bool>> sizesAndSources;
+    for (const bool whole : {false, true}) {
+        for (const qsizetype size : {qsizetype(0), qsizetype(1), SystemWrite + 1, WritePiece - 1,
+                                     WritePiece, WritePiece + 1, 2 * WritePiece + SystemWrite + 7})
+            sizesAndSources.emplace_back(size, whole);
+    }
     std::vector<std::string> skipped;
     for (const auto& w : ways) {
         if ((w.way == Way::AnotherUsersFile || w.way == Way::RenameRefusedLater) &&
@@ -489,9 +501,10 @@ TEST(StreamedWrite, PutsTheSourcesBytesOnDiskWithTheirStampOnEveryWay)
             skipped.push_back(std::string(w.row) + ": only root may");
             continue;
         }
-        for (const qsizetype size : {qsizetype(0), qsizetype(1), WritePiece - 1, WritePiece,
-                                     WritePiece + 1, 2 * WritePiece + MiB + 7}) {
-            SCOPED_TRACE(std::string(w.row) + ", " + std::to_string(size) + " bytes");
+        // The largest crosses the 8 MiB at which a write starts the disk's write-back.
+        for (const auto& [size, whole] : sizesAndSources) {
+            SCOPED_TRACE(std::string(w.row) + ", " + std::to_string(size) + " bytes" +
+                         (whole ? ", whole" : ", made"));
             ScratchFolder scratch;
             ASSERT_EQ(::chmod(path(scratch.path()).constData(), 0755), 0);
             const QString site = scratch.file("site");
@@ -529,15 +542,19 @@ TEST(StreamedWrite, PutsTheSourcesBytesOnDiskWithTheirStampOnEveryWay)
                 }
             }
 
-            MadeSource source(size, 7);
+            const QByteArray expected = madeBytes(size, 7);
+            MadeSource made(size, 7);
+            const std::unique_ptr<ByteSource> owned = ownedBytes(expected);
+            ByteSource& source = whole ? *owned : static_cast<ByteSource&>(made);
             const QString outcome =
                 w.way == Way::AnotherUsersFile
                     ? runAsUser(Nobody, NoGroup, [&] { return writeOutcome(name, source); })
                     : writeOutcome(name, source);
             noNewFiles.reset();
 
-            EXPECT_EQ(outcome, QStringLiteral("%1 pass(es), stamped as on disk").arg(w.passes));
-            const QByteArray expected = madeBytes(size, 7);
+            EXPECT_EQ(outcome,
+                      whole ? QStringLiteral("whole, stamped as on disk")
+                            : QStringLiteral("%1 pass(es), stamped as on disk").arg(w.passes));
             EXPECT_TRUE(sameBytes(readBytes(name), expected));
             if (w.way == Way::SecondLink || w.way == Way::RenameRefusedLater) {
                 EXPECT_TRUE(sameBytes(readBytes(other), expected));

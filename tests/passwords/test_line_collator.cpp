@@ -7,6 +7,7 @@
 #include "PasswordLines.h"
 #include "PasswordList.h"
 #include "TextCodec.h"
+#include "Workers.h"
 
 #include <gtest/gtest.h>
 
@@ -166,5 +167,60 @@ TEST(LineCollator, ListSortsAsAStableSortByIcu)
         PasswordList list;
         list.setText(text);
         EXPECT_EQ(testing_support::listLines(list), lines) << specialPercent << " % special lines";
+    }
+}
+
+TEST(LineCollator, ListSortsInPiecesAsOnOneThreadAndAsIcu)
+{
+    const IcuOrder icu;
+    struct Case
+    {
+        const char* name;
+        int lines;
+        int specialPercent; // lines for ICU, of any bytes
+        const char* head;   // shared by the plain lines
+        platform::Workers workers;
+    };
+    const platform::Workers fine(3, 4);
+    const platform::Workers machine(4);
+    const Case cases[] = {
+        {"no lines", 0, 0, "", fine},
+        {"one line", 1, 0, "", fine},
+        {"a few lines", 5, 20, "", fine},
+        {"just too few to share", 7, 0, "", fine},
+        {"just enough to share", 8, 0, "", fine},
+        {"pieces of uneven size", 53, 10, "b", fine},
+        {"heads longer than the prefix", 3000, 0, "benutzername", fine},
+        {"others mixed in", 3000, 5, "", fine},
+        {"only others", 600, 100, "", fine},
+        {"below the machine's split", int(2 * platform::Workers::LeastPiece - 1), 1, "", machine},
+        {"at the machine's split", int(2 * platform::Workers::LeastPiece), 1, "u", machine},
+    };
+    RandomLines random(31);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QByteArray> lines;
+        QByteArray text;
+        for (int i = 0; i < c.lines; ++i) {
+            QByteArray line = random.pick(100) < c.specialPercent
+                                  ? random.line(12)
+                                  : c.head + QByteArray::number(random.pick(5000)) +
+                                        (random.pick(2) ? ":ab" : ":AB");
+            line.replace('\r', 'r').replace('\n', 'n').replace('\0', '0');
+            lines.append(line);
+            text += line + (i % 3 ? "\r\n" : "\n");
+        }
+        PasswordList oneThread;
+        oneThread.setWorkers(platform::Workers(1));
+        oneThread.setText(text);
+        PasswordList pieces;
+        pieces.setWorkers(c.workers);
+        pieces.setText(text);
+        EXPECT_EQ(testing_support::listLines(pieces), testing_support::listLines(oneThread));
+        // Byte for byte, without printing them all.
+        EXPECT_TRUE(pieces.text() == oneThread.text());
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&](const QByteArray& a, const QByteArray& b) { return icu(a, b) < 0; });
+        EXPECT_EQ(testing_support::listLines(pieces), lines);
     }
 }
