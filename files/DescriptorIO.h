@@ -15,11 +15,11 @@ namespace platform::detail {
 // synced starts the disk's write-back at every multiple of it.
 constexpr qsizetype PieceBytes = qsizetype(8) << 20;
 
-// A write hands the system at most this much at a time. From 2 MiB on, the page cache takes a
-// write into pages of 2 MiB, and a virtual machine that gives free memory back to its host gives
-// back just such blocks: every page of them then costs a fault on the host at its first touch
-// (a tenth of the speed on the machine of bench/README.md). Smaller pieces go into pages the
-// machine still holds.
+// A write hands the system at most this much at a time. Where the page cache holds files in large
+// folios, a write of 2 MiB or more goes into folios of 2 MiB, and a virtual machine that gives
+// free memory back to its host gives back just such blocks: every page of them then costs a fault
+// on the host at its first touch (a tenth of the speed on the machine of bench/README.md).
+// Smaller pieces go into pages the machine still holds.
 constexpr qsizetype WritePieceBytes = qsizetype(1) << 20;
 
 // All of the bytes at the offset; false with errno set where the system wrote less (ENOSPC for a
