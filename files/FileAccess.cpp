@@ -11,9 +11,15 @@ public:
     {
         return readFile(fileName, maxSize);
     }
-    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take) override
     {
         return readFile(fileName, maxSize, take);
+    }
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes* known) override
+    {
+        return known ? readFile(fileName, maxSize, take, *known)
+                     : readFile(fileName, maxSize, take);
     }
     FileStamp write(const QString& fileName, ByteSource& bytes,
                     const std::optional<FileStamp>& expected) override

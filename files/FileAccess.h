@@ -15,7 +15,10 @@ class FileAccess
 {
 public:
     virtual LoadedFile read(const QString& fileName, qint64 maxSize) = 0;
-    virtual FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) = 0;
+    virtual FileStamp read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take) = 0;
+    // Known bytes (may be null) spare the program's own read a digest; a helper sends its own.
+    virtual FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                           const KnownBytes* known) = 0;
     virtual FileStamp write(const QString& fileName, ByteSource& bytes,
                             const std::optional<FileStamp>& expected) = 0;
     // What the name means now (as stampOf) and whether that is the recorded file (as

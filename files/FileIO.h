@@ -101,6 +101,30 @@ using ReadPieceTaker = std::function<void(QByteArrayView piece, qint64 done, qin
 FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
                    const FileUser& user = FileUser::ofProcess());
 
+// Bytes the caller holds, and the stamp of the file it read or wrote them as (the stamp's digest
+// is theirs). Most reloads bring back what the program itself last wrote: a streamed read that
+// finds the stamp's file unchanged by the record check's own rule (the same file, size and times,
+// on a local file system) and holding exactly these bytes takes the stamp's digest instead of
+// making it again. Anywhere else the read digests as any other, the matching part from the
+// caller's bytes: a claim that does not hold can only leave a digest that disagrees with the
+// file, which the next look reports as a change.
+struct KnownBytes
+{
+    QByteArrayView bytes;
+    FileStamp stamp;
+};
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes& known, const FileUser& user = FileUser::ofProcess());
+
+// The whole read, the bytes handed to the taker at once while their digest is made on a thread
+// of its own, so that it costs nothing where the taker has work of its own with them (a sort).
+// Returns the stamp once both are through. The thread holds the bytes until their digest is
+// made, so they outlive the taker's own copy by no more than that, and the read returns only
+// then; a taker's exception propagates once the digest has stopped.
+using ReadWholeTaker = std::function<void(QByteArray bytes)>;
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take,
+                   const FileUser& user = FileUser::ofProcess());
+
 // Replaces the file's content with bytes and returns the stamp of what it wrote. A symbolic link
 // that the link rule follows is written through: the file it points to is written (created, where
 // the link dangles) and the link stays. Everything about the file but its bytes is kept. Bytes

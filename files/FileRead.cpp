@@ -1,4 +1,5 @@
-// The two read paths: the whole file at once, and in pieces as they are read.
+// The read paths: the whole file at once, or handed over whole while its digest is made, and in
+// pieces as they are read.
 #include "DescriptorIO.h"
 #include "Exceptions.h"
 #include "FileErrors.h"
@@ -10,8 +11,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <future>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -90,40 +94,41 @@ OpenedForReading openForReading(const QString& fileName, qint64 maxSize, const F
     return opened;
 }
 
-} // namespace
-
-LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& user)
+// The bytes of the opened file: on a remote file system to its end, elsewhere to the size it had
+// when it was opened.
+QByteArray readOpened(const OpenedForReading& opened, qint64 maxSize)
 {
-    const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
-    LoadedFile loaded;
-    if (opened.place.remote) {
-        loaded.bytes = readToEnd(fd, maxSize, opened.st.st_size);
-    } else {
-        try {
-            loaded.bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
-        } catch (const std::bad_alloc&) {
-            throw EOutOfMemory();
-        }
-        qsizetype done = 0;
-        while (done < loaded.bytes.size()) {
-            const qsizetype count =
-                readSome(fd, loaded.bytes.data() + done,
-                         size_t(std::min(loaded.bytes.size() - done, PieceBytes)));
-            if (count == 0)
-                break;
-            done += count;
-            stillWorking();
-        }
-        loaded.bytes.truncate(done);
+    if (opened.place.remote)
+        return readToEnd(fd, maxSize, opened.st.st_size);
+    QByteArray bytes;
+    try {
+        bytes = QByteArray(qsizetype(opened.st.st_size), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
     }
-    loaded.stamp = detail::stampFor(opened.place, opened.st, fileDigest(loaded.bytes));
-    loaded.stamp.mayBeStale = opened.stale;
-    return loaded;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qsizetype count =
+            readSome(fd, bytes.data() + done, size_t(std::min(bytes.size() - done, PieceBytes)));
+        if (count == 0)
+            break;
+        done += count;
+        stillWorking();
+    }
+    bytes.truncate(done);
+    return bytes;
 }
 
-FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
-                   const FileUser& user)
+FileStamp stampOfRead(const OpenedForReading& opened, QByteArray digest)
+{
+    FileStamp stamp = detail::stampFor(opened.place, opened.st, std::move(digest));
+    stamp.mayBeStale = opened.stale;
+    return stamp;
+}
+
+FileStamp readInPieces(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                       const KnownBytes* known, const FileUser& user)
 {
     const OpenedForReading opened = openForReading(fileName, maxSize, user);
     const int fd = opened.file.get();
@@ -132,6 +137,10 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
     const detail::AlignedBuffer buffer = detail::alignedBuffer(size_t(ReadPieceBytes));
     if (!buffer)
         throw EOutOfMemory();
+    // While the file may still turn out to be the known bytes, nothing is digested; from the
+    // first piece that differs on, the part that matched goes in first.
+    bool asKnown = known && !known->stamp.digest.isEmpty() && known->bytes.size() == size &&
+                   detail::unchangedAt(opened.place, opened.st, known->stamp);
     PieceDigest digest;
     qint64 done = 0;
     for (bool atEnd = false; !atEnd;) {
@@ -155,14 +164,69 @@ FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker
         if (filled == 0)
             break;
         const QByteArrayView piece(buffer.get(), filled);
-        digest.add(piece);
+        if (asKnown && !known->bytes.sliced(qsizetype(done)).startsWith(piece)) {
+            digest.add(known->bytes.first(qsizetype(done)));
+            asKnown = false;
+        }
+        if (!asKnown)
+            digest.add(piece);
         done += filled;
         take(piece, done, size);
         stillWorking();
     }
-    FileStamp stamp = detail::stampFor(opened.place, opened.st, digest.result());
-    stamp.mayBeStale = opened.stale;
-    return stamp;
+    if (asKnown && done == known->bytes.size())
+        return stampOfRead(opened, known->stamp.digest);
+    // Cut short: the file ended before its size.
+    if (asKnown)
+        digest.add(known->bytes.first(qsizetype(done)));
+    return stampOfRead(opened, digest.result());
+}
+
+} // namespace
+
+LoadedFile readFile(const QString& fileName, qint64 maxSize, const FileUser& user)
+{
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
+    LoadedFile loaded;
+    loaded.bytes = readOpened(opened, maxSize);
+    loaded.stamp = stampOfRead(opened, fileDigest(loaded.bytes));
+    return loaded;
+}
+
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take,
+                   const FileUser& user)
+{
+    const OpenedForReading opened = openForReading(fileName, maxSize, user);
+    QByteArray bytes = readOpened(opened, maxSize);
+    std::future<QByteArray> digesting;
+    try {
+        // A reference of the thread's own, dropped as soon as the digest is made: whatever the
+        // taker does with its bytes, they stay until then, and no longer.
+        digesting = std::async(std::launch::async, [held = bytes]() mutable {
+            QByteArray digest = fileDigest(held);
+            held = QByteArray();
+            return digest;
+        });
+    } catch (const std::system_error&) {
+    }
+    QByteArray digest = digesting.valid() ? QByteArray() : fileDigest(bytes);
+    // Should the taker throw, the future's destructor waits for the thread.
+    take(std::move(bytes));
+    if (digesting.valid())
+        digest = digesting.get();
+    return stampOfRead(opened, std::move(digest));
+}
+
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const FileUser& user)
+{
+    return readInPieces(fileName, maxSize, take, nullptr, user);
+}
+
+FileStamp readFile(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes& known, const FileUser& user)
+{
+    return readInPieces(fileName, maxSize, take, &known, user);
 }
 
 } // namespace platform

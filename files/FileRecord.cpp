@@ -4,6 +4,7 @@
 #include "FileIO.h"
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -68,7 +69,8 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
     });
 }
 
-void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+template <typename Read>
+void FileRecord::loadingTaken(const QString& fileName, qint64 maxSize, Read read)
 {
     // Until the read is through, the record is of no file: a failure midway must not leave the
     // stamp of an earlier load standing.
@@ -76,11 +78,7 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
     try {
         loading(fileName, maxSize, [&] {
             bool nul = false;
-            const FileStamp stamp = m_access->read(
-                fileName, maxSize, [&](QByteArrayView piece, qint64 done, qint64 size) {
-                    nul = nul || piece.contains('\0');
-                    take(piece, done, size);
-                });
+            const FileStamp stamp = read(nul);
             m_stamp = stamp;
             m_cutAtNul = nul;
             return true;
@@ -92,6 +90,33 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
         loadFailed(fileName, EOutOfMemory().message());
         throw;
     }
+}
+
+void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take)
+{
+    loadingTaken(fileName, maxSize, [&](bool& nul) {
+        return m_access->read(fileName, maxSize, [&](QByteArray bytes) {
+            nul = bytes.contains('\0');
+            take(std::move(bytes));
+        });
+    });
+}
+
+void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                      QByteArrayView known)
+{
+    std::optional<KnownBytes> asRecorded;
+    if (!known.isEmpty() && covers(fileName) && m_stamp && m_stamp->exists)
+        asRecorded = KnownBytes{known, *m_stamp};
+    loadingTaken(fileName, maxSize, [&](bool& nul) {
+        return m_access->read(
+            fileName, maxSize,
+            [&](QByteArrayView piece, qint64 done, qint64 size) {
+                nul = nul || piece.contains('\0');
+                take(piece, done, size);
+            },
+            asRecorded ? &*asRecorded : nullptr);
+    });
 }
 
 void FileRecord::loadFailed(const QString& fileName, const QString& why)

@@ -5,6 +5,7 @@
 #include "FileStamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <memory>
@@ -49,8 +50,13 @@ public:
     // The file as the look `seen` read it, recorded as a load records it; read anew where the look
     // kept no bytes.
     QByteArray load(const QString& fileName, const Status& seen);
-    // The same, the bytes handed over in pieces as they are read (readFile's pieces).
-    void load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take);
+    // The same, the bytes handed over whole while their digest is made (readFile's whole taker).
+    void load(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take);
+    // The same, the bytes handed over in pieces as they are read (readFile's pieces). Known: the
+    // bytes the caller shows for this name, as loaded or last written (readFile's KnownBytes,
+    // with the record's stamp).
+    void load(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+              QByteArrayView known = {});
 
     // The bytes a load returned could not be taken in (the list or the memo failed on them): the
     // file counts as not loaded, so nothing shown stands in for its content in a write.
@@ -104,6 +110,7 @@ public:
 private:
     std::optional<Status> readWhole(const QString& fileName, const FileStamp& recorded) const;
     template <typename Read> auto loading(const QString& fileName, qint64 maxSize, Read read);
+    template <typename Read> void loadingTaken(const QString& fileName, qint64 maxSize, Read read);
     bool covers(const QString& fileName) const;
 
     FileAccess* m_access = &ownAccess();

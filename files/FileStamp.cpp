@@ -143,6 +143,16 @@ FileStamp stampAt(const Place& place, bool withDigest)
     return stamp;
 }
 
+bool unchangedAt(const Place& place, const struct stat& st, const FileStamp& recorded)
+{
+    return !place.remote && recorded.exists && place.nameIsLink == recorded.isSymlink &&
+           place.linkText == recorded.linkTarget &&
+           (recorded.folderDevice == 0 || place.folderStat.st_dev == recorded.folderDevice) &&
+           st.st_dev == recorded.device && st.st_ino == recorded.inode &&
+           st.st_size == recorded.size && nanoseconds(st.st_mtim) == recorded.mtimeNs &&
+           nanoseconds(st.st_ctim) == recorded.ctimeNs;
+}
+
 bool sameAt(const Place& place, const FileStamp& recorded, std::optional<Seen>* seen)
 {
     if (place.nameIsLink != recorded.isSymlink || place.linkText != recorded.linkTarget)
@@ -156,12 +166,11 @@ bool sameAt(const Place& place, const FileStamp& recorded, std::optional<Seen>* 
     struct stat st{};
     if (const int error = statEntry(place, st); error != 0)
         return missing(error) && !recorded.exists;
+    if (unchangedAt(place, st, recorded))
+        return true;
     if (!recorded.exists || st.st_dev != recorded.device || st.st_ino != recorded.inode ||
         st.st_size != recorded.size)
         return false;
-    if (!place.remote && nanoseconds(st.st_mtim) == recorded.mtimeNs &&
-        nanoseconds(st.st_ctim) == recorded.ctimeNs)
-        return true;
     if (!seen) {
         const QByteArray digest = digestAt(place, recorded.device, recorded.inode);
         return !digest.isEmpty() && digest == recorded.digest;

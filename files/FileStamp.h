@@ -125,6 +125,10 @@ struct KeptBytes
     struct stat st = {};
 };
 
+// Whether the place, its file examined by fstat (st), is the recorded file with its size and
+// times unchanged on a local file system: what sameAt() takes for the recorded bytes unread.
+bool unchangedAt(const Place& place, const struct stat& st, const FileStamp& recorded);
+
 // The digest of the entry's bytes, read in pieces; empty unless it is the file of that device
 // and inode and could be read to its end. stale is set where the cache could not be bypassed;
 // kept, where given, gets the bytes read.

@@ -169,7 +169,16 @@ LoadedFile HelperAccess::read(const QString& fileName, qint64 maxSize)
     return {std::move(result.output), header.stamp};
 }
 
-FileStamp HelperAccess::read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+FileStamp HelperAccess::read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take)
+{
+    LoadedFile file = read(fileName, maxSize);
+    take(std::move(file.bytes));
+    return file.stamp;
+}
+
+// The helper's stamp carries the digest it made of what it sent; known bytes change nothing here.
+FileStamp HelperAccess::read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                             const KnownBytes*)
 {
     const LoadedFile file = read(fileName, maxSize);
     const qint64 size = file.bytes.size();
@@ -275,12 +284,21 @@ LoadedFile PerFileAccess::read(const QString& fileName, qint64 maxSize)
         [&] { return m_helper.read(fileName, maxSize); });
 }
 
-FileStamp PerFileAccess::read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take)
+FileStamp PerFileAccess::read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take)
 {
-    // The denial comes at the open, before a piece is handed over.
+    // The denial comes at the open, before the bytes are handed over.
     return ownOrHelped(
         fileName, [&] { return ownAccess().read(fileName, maxSize, take); },
         [&] { return m_helper.read(fileName, maxSize, take); });
+}
+
+FileStamp PerFileAccess::read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                              const KnownBytes* known)
+{
+    // The denial comes at the open, before a piece is handed over.
+    return ownOrHelped(
+        fileName, [&] { return ownAccess().read(fileName, maxSize, take, known); },
+        [&] { return m_helper.read(fileName, maxSize, take, known); });
 }
 
 FileStamp PerFileAccess::write(const QString& fileName, ByteSource& bytes,

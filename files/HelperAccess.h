@@ -23,7 +23,9 @@ public:
     static QStringList pkexecCommand();
 
     LoadedFile read(const QString& fileName, qint64 maxSize) override;
-    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override;
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take) override;
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes* known) override;
     FileStamp write(const QString& fileName, ByteSource& bytes,
                     const std::optional<FileStamp>& expected) override;
     // The program's own look, with the helper's digest where the program may not read the bytes.
@@ -56,7 +58,9 @@ public:
     bool usesHelper(const QString& fileName) const;
 
     LoadedFile read(const QString& fileName, qint64 maxSize) override;
-    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override;
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take) override;
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes* known) override;
     FileStamp write(const QString& fileName, ByteSource& bytes,
                     const std::optional<FileStamp>& expected) override;
     FileStamp stamp(const QString& fileName) override;

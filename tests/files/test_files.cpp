@@ -400,10 +400,16 @@ public:
         log << "read " + fileName;
         return ownAccess().read(fileName, maxSize);
     }
-    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take) override
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take) override
+    {
+        log << "read and hand over " + fileName;
+        return ownAccess().read(fileName, maxSize, take);
+    }
+    FileStamp read(const QString& fileName, qint64 maxSize, const ReadPieceTaker& take,
+                   const KnownBytes* known) override
     {
         log << "read in pieces " + fileName;
-        return ownAccess().read(fileName, maxSize, take);
+        return ownAccess().read(fileName, maxSize, take, known);
     }
     FileStamp write(const QString& fileName, ByteSource& bytes,
                     const std::optional<FileStamp>& expected) override
@@ -443,13 +449,17 @@ TEST(FileRecord, ReadsLooksAndWritesThroughTheAccessItIsGiven)
     QByteArray pieces;
     record.load(name, -1, [&](QByteArrayView piece, qint64, qint64) { pieces += piece; });
     EXPECT_EQ(pieces, "alice:1\r\n");
+    QByteArray whole;
+    record.load(name, -1, [&](QByteArray bytes) { whole = bytes; });
+    EXPECT_EQ(whole, "alice:1\r\n");
     writeBytes(name, "alice:1\r\nbob:2\r\n");
     const FileRecord::Status status = record.status(name);
     EXPECT_EQ(status.change, FileRecord::Change::Edited);
     record.write(name, "neu\r\n", status);
 
-    EXPECT_EQ(access.log, QStringList({"read " + name, "read in pieces " + name, "same " + name,
-                                       "stamp " + name, "write " + name}));
+    EXPECT_EQ(access.log,
+              QStringList({"read " + name, "read in pieces " + name, "read and hand over " + name,
+                           "same " + name, "stamp " + name, "write " + name}));
     EXPECT_EQ(access.expectedAtWrite, status.now);
     EXPECT_EQ(readBytes(name), "neu\r\n");
     EXPECT_EQ(&FileRecord().access(), &ownAccess());

@@ -476,6 +476,15 @@ TEST_F(Mounted, AStreamedReadGoesToTheEndAndASourceIsWrittenInPlace)
     EXPECT_EQ(done, grown.size());
     EXPECT_EQ(read, readFile(name).stamp);
     EXPECT_TRUE(sameAsRecorded(name, read));
+    // The attributes of a mount do not vouch for the bytes: a known digest is never taken there.
+    FileStamp claimed = read;
+    claimed.digest = fileDigest("not these bytes");
+    EXPECT_EQ(readFile(
+                  name, -1, [](QByteArrayView, qint64, qint64) {}, KnownBytes{grown, claimed}),
+              read);
+    QByteArray whole;
+    EXPECT_EQ(readFile(name, -1, [&](QByteArray bytes) { whole = bytes; }), read);
+    EXPECT_TRUE(sameBytes(whole, grown));
     // The stale size passes the limit; the bytes past it do not.
     EXPECT_THROW(readFile(name, grown.size() - 1, [](QByteArrayView, qint64, qint64) {}),
                  EReadError);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -180,6 +181,83 @@ TEST(StreamedRead, HandsOverFullPiecesAndTheStampOfTheWholeRead)
     }
 }
 
+TEST(StreamedRead, KnownBytesSpareTheDigestOnlyWhereTheyAreTheRecordedFile)
+{
+    // The claim's digest is a marker that no read makes: it shows where the claim was taken, and
+    // every other stamp must carry the digest of the bytes the read handed over.
+    const QByteArray marker = fileDigest("not these bytes");
+    const struct
+    {
+        const char* row;
+        std::function<void(QByteArray& bytes)> change; // from the known bytes to the file's
+        bool touched = false;                          // the file's times moved since the stamp
+        bool cutWhileRead = false;                     // shortened once its first piece is read
+        bool claimTaken = false;
+    } rows[] = {
+        {"the known bytes", [](QByteArray&) {}, false, false, true},
+        {"the first byte differs", [](QByteArray& b) { b[0] = char(~b[0]); }},
+        {"a byte of the middle piece differs",
+         [](QByteArray& b) { b[b.size() / 2] = char(~b[b.size() / 2]); }},
+        {"the last byte differs", [](QByteArray& b) { b[b.size() - 1] = char(~b.back()); }},
+        {"a byte shorter", [](QByteArray& b) { b.chop(1); }},
+        {"a byte longer", [](QByteArray& b) { b += 'x'; }},
+        {"the known bytes, touched since", [](QByteArray&) {}, true},
+        {"the known bytes, cut short while read", [](QByteArray&) {}, false, true},
+    };
+    for (const qsizetype size : {qsizetype(1), ReadPieceBytes - 1, ReadPieceBytes,
+                                 ReadPieceBytes + 1, 3 * ReadPieceBytes + 17}) {
+        const QByteArray known = madeBytes(size, 11);
+        for (const auto& row : rows) {
+            if (row.cutWhileRead && size <= ReadPieceBytes)
+                continue;
+            SCOPED_TRACE(std::to_string(size) + " bytes, " + row.row);
+            ScratchFolder folder;
+            const QString name = folder.file(".htpasswd");
+            QByteArray content = known;
+            row.change(content);
+            writeBytes(name, content);
+            FileStamp stamp = stampOf(name);
+            ASSERT_EQ(stamp.digest, fileDigest(content));
+            if (row.touched) {
+                const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, path(name).constData(), times, 0), 0);
+            }
+
+            for (const bool trueClaim : {true, false}) {
+                SCOPED_TRACE(trueClaim ? "the known bytes' own digest" : "a wrong digest");
+                stamp.digest = trueClaim ? fileDigest(known) : marker;
+                Taken taken;
+                ReadPieceTaker take = taken.taker();
+                if (row.cutWhileRead) {
+                    take = [&, inner = take](QByteArrayView piece, qint64 done, qint64 size) {
+                        inner(piece, done, size);
+                        if (taken.pieces.size() == 1) {
+                            ASSERT_EQ(::truncate(path(name).constData(), done), 0);
+                        }
+                    };
+                    writeBytes(name, content);
+                    stamp = stampOf(name);
+                    stamp.digest = trueClaim ? fileDigest(known) : marker;
+                }
+                const FileStamp read = readFile(name, -1, take, KnownBytes{known, stamp});
+
+                if (row.cutWhileRead) {
+                    EXPECT_TRUE(sameBytes(taken.bytes, known.first(ReadPieceBytes)));
+                } else {
+                    EXPECT_TRUE(sameBytes(taken.bytes, content));
+                }
+                EXPECT_EQ(read.digest,
+                          !trueClaim && row.claimTaken ? marker : fileDigest(taken.bytes));
+                FileStamp unclaimed = read;
+                unclaimed.digest = fileDigest(taken.bytes);
+                if (!row.cutWhileRead) {
+                    EXPECT_EQ(unclaimed, readFile(name, -1, Taken().taker()));
+                }
+            }
+        }
+    }
+}
+
 TEST(StreamedRead, RefusesWhatTheWholeReadRefusesBeforeAPiece)
 {
     const struct
@@ -262,44 +340,77 @@ TEST(StreamedLoad, AStopMidwayLeavesNoEarlierStampToWriteOn)
         {"any other exception", [] { throw SourceFailed(); }},
     };
     for (const auto& failure : failures) {
-        SCOPED_TRACE(failure.row);
-        ScratchFolder folder;
-        const QString name = folder.file(".htaccess");
-        const QByteArray content = madeBytes(2 * MiB + 1, 5);
-        writeBytes(name, content);
-        FileRecord record;
-        // An earlier load's cause must not stand for the stopped one.
-        EXPECT_THROW(record.load(name, 10), EReadError);
-        ASSERT_EQ(record.loadProblem(name), FileRecord::LoadProblem::TooLarge);
-        record.load(name);
-        ASSERT_EQ(record.status(name).change, FileRecord::Change::None);
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(std::string(failure.row) +
+                         (whole ? ", handed over whole" : ", in pieces"));
+            ScratchFolder folder;
+            const QString name = folder.file(".htaccess");
+            const QByteArray content = madeBytes(2 * MiB + 1, 5);
+            writeBytes(name, content);
+            FileRecord record;
+            // An earlier load's cause must not stand for the stopped one.
+            EXPECT_THROW(record.load(name, 10), EReadError);
+            ASSERT_EQ(record.loadProblem(name), FileRecord::LoadProblem::TooLarge);
+            record.load(name);
+            ASSERT_EQ(record.status(name).change, FileRecord::Change::None);
 
-        int pieces = 0;
-        try {
-            record.load(name, -1, [&](QByteArrayView, qint64, qint64) {
-                if (++pieces == 2)
-                    failure.fail();
-            });
-            ADD_FAILURE() << "the load went through";
-        } catch (...) {
+            int pieces = 0;
+            try {
+                if (whole) {
+                    record.load(name, -1, [&](QByteArray) {
+                        pieces = 2;
+                        failure.fail();
+                    });
+                } else {
+                    record.load(name, -1, [&](QByteArrayView, qint64, qint64) {
+                        if (++pieces == 2)
+                            failure.fail();
+                    });
+                }
+                ADD_FAILURE() << "the load went through";
+            } catch (...) {
+            }
+            EXPECT_EQ(pieces, 2);
+
+            const FileRecord::Status status = record.status(name);
+            EXPECT_EQ(status.change, FileRecord::Change::NotLoaded);
+            EXPECT_EQ(record.loadProblem(name), FileRecord::LoadProblem::Other);
+            EXPECT_EQ(record.loadFailure(name), EOutOfMemory().message());
+            EXPECT_THROW(record.write(name, "Require all denied\r\n", status), EFCreateError);
+            EXPECT_TRUE(sameBytes(readBytes(name), content));
+
+            // A load that goes through records the file again.
+            Taken taken;
+            record.load(name, -1, taken.taker());
+            EXPECT_TRUE(sameBytes(taken.bytes, content));
+            EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
+            EXPECT_EQ(record.status(name).now, readFile(name).stamp);
+            record.write(name, "Require all denied\r\n", record.status(name));
+            EXPECT_EQ(readBytes(name), "Require all denied\r\n");
         }
-        EXPECT_EQ(pieces, 2);
+    }
+}
 
-        const FileRecord::Status status = record.status(name);
-        EXPECT_EQ(status.change, FileRecord::Change::NotLoaded);
-        EXPECT_EQ(record.loadProblem(name), FileRecord::LoadProblem::Other);
-        EXPECT_EQ(record.loadFailure(name), EOutOfMemory().message());
-        EXPECT_THROW(record.write(name, "Require all denied\r\n", status), EFCreateError);
-        EXPECT_TRUE(sameBytes(readBytes(name), content));
+TEST(WholeRead, HandsOverTheBytesAndReturnsTheStampWhenNoCopyIsLeft)
+{
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), MiB - 1, MiB, 3 * MiB + 17}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        ScratchFolder folder;
+        const QString name = folder.file("file");
+        const QByteArray content = madeBytes(size, 12);
+        writeBytes(name, content);
 
-        // A load that goes through records the file again.
-        Taken taken;
-        record.load(name, -1, taken.taker());
-        EXPECT_TRUE(sameBytes(taken.bytes, content));
-        EXPECT_EQ(record.status(name).change, FileRecord::Change::None);
-        EXPECT_EQ(record.status(name).now, readFile(name).stamp);
-        record.write(name, "Require all denied\r\n", record.status(name));
-        EXPECT_EQ(readBytes(name), "Require all denied\r\n");
+        QByteArray kept;
+        const FileStamp stamp = readFile(name, size, [&](QByteArray bytes) { kept = bytes; });
+
+        EXPECT_TRUE(sameBytes(kept, content));
+        EXPECT_EQ(stamp, readFile(name).stamp);
+        EXPECT_EQ(stamp.digest, fileDigest(content));
+        // The digest's own reference to the bytes is gone by the time the read returns.
+        if (size > 0) {
+            EXPECT_TRUE(kept.isDetached());
+            EXPECT_THROW(readFile(name, size - 1, [](QByteArray) { ADD_FAILURE(); }), EReadError);
+        }
     }
 }
 

@@ -294,14 +294,23 @@ TEST_F(Helper, ItsClientRecordsWhatTheHelperReadAndWroteAndNamesItsRefusals)
     EXPECT_EQ(read.bytes, Old);
     EXPECT_EQ(read.stamp, stampOf(target));
     QByteArray pieces;
-    EXPECT_EQ(helper.read(target, -1,
-                          [&](QByteArrayView piece, qint64 done, qint64 size) {
-                              pieces += piece;
-                              EXPECT_EQ(done, pieces.size());
-                              EXPECT_EQ(size, Old.size());
-                          }),
+    // Known bytes claiming another digest: the stamp still carries the helper's.
+    FileStamp claimed = read.stamp;
+    claimed.digest = fileDigest("something else");
+    const KnownBytes known{Old, claimed};
+    EXPECT_EQ(helper.read(
+                  target, -1,
+                  [&](QByteArrayView piece, qint64 done, qint64 size) {
+                      pieces += piece;
+                      EXPECT_EQ(done, pieces.size());
+                      EXPECT_EQ(size, Old.size());
+                  },
+                  &known),
               read.stamp);
     EXPECT_EQ(pieces, Old);
+    QByteArray whole;
+    EXPECT_EQ(helper.read(target, -1, [&](QByteArray bytes) { whole = bytes; }), read.stamp);
+    EXPECT_EQ(whole, Old);
     EXPECT_THROW(helper.read(target, Old.size() - 1), EHelperFailed);
     EXPECT_TRUE(helper.same(target, read.stamp));
 

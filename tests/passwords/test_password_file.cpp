@@ -12,6 +12,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -19,6 +21,36 @@
 using namespace passwords;
 using testing_support::readBytes;
 using testing_support::writeBytes;
+
+namespace {
+
+// Lines of 23 bytes that sort as they stand, so the list's text is the file.
+QByteArray sortedLines(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "u%07d:abcdefghijklm\r\n", i);
+        text += line;
+    }
+    return text;
+}
+
+// The file's times put elsewhere, its bytes left as they are.
+void touch(const QString& name)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(name).constData(), times, 0), 0);
+}
+
+QByteArray shownText(const QByteArray& bytes)
+{
+    PasswordList list;
+    list.setText(bytes);
+    return list.text();
+}
+
+} // namespace
 
 TEST(PasswordFile, AFailedLoadLeavesTheListAndProtectsTheUnreadFile)
 {
@@ -70,15 +102,9 @@ TEST(PasswordFile, AReloadComparedPieceByPieceTakesInTheFileWhereverItDiffers)
         {"a line less", std::nullopt, -23},
         {"a line more", std::nullopt, 23},
     };
-    // Lines of 23 bytes that sort as they stand, so the list's text is the file: within one
-    // piece, and over two and a half.
+    // Within one piece, and over two and a half.
     for (const int lines : {100, int(Piece * 5 / 2 / 23)}) {
-        QByteArray own;
-        for (int i = 0; i < lines; ++i) {
-            char line[32];
-            std::snprintf(line, sizeof line, "u%07d:abcdefghijklm\r\n", i);
-            own += line;
-        }
+        const QByteArray own = sortedLines(lines);
         for (const auto& row : rows) {
             const qsizetype at = row.at && *row.at < 0 ? own.size() + *row.at : row.at.value_or(-1);
             if (at >= own.size())
@@ -107,6 +133,66 @@ TEST(PasswordFile, AReloadComparedPieceByPieceTakesInTheFileWhereverItDiffers)
             EXPECT_EQ(list.count(), loaded.count());
             // What was read is the record: the next write goes through without a question.
             EXPECT_EQ(file.record().status(name).change, platform::FileRecord::Change::None);
+        }
+    }
+}
+
+TEST(PasswordFile, AReloadOfWhatWasWrittenKeepsTheDigestOfTheFileAndSeesALaterChange)
+{
+    using Change = platform::FileRecord::Change;
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString& name, const QByteArray& written)> change;
+        Change seen;
+    } rows[] = {
+        {"nothing", [](const QString&, const QByteArray&) {}, Change::None},
+        // The times moved, the bytes did not: the digest kept must be theirs.
+        {"touched", [](const QString& name, const QByteArray&) { touch(name); }, Change::None},
+        {"a byte changed at the same size",
+         [](const QString& name, const QByteArray& written) {
+             QByteArray now = written;
+             now[0] = 'v';
+             writeBytes(name, now);
+             touch(name);
+         },
+         Change::Edited},
+        {"a line added",
+         [](const QString& name, const QByteArray& written) {
+             writeBytes(name, written + "zz:1\r\n");
+         },
+         Change::Edited},
+    };
+    for (const int lines : {3, int(platform::ReadPieceBytes * 5 / 2 / 23)}) {
+        for (const bool changedBeforeTheReload : {false, true}) {
+            for (const auto& row : rows) {
+                SCOPED_TRACE(std::to_string(lines) + " lines, " + row.name +
+                             (changedBeforeTheReload ? " before the reload" : " after it"));
+                testing_support::ScratchFolder folder;
+                const QString name = folder.file(".htpasswd");
+                PasswordList list;
+                PasswordFile file;
+                platform::FileRecord& record = file.record();
+                list.setText(sortedLines(lines));
+                record.write(name, list.text(), record.status(name));
+                const QByteArray written = readBytes(name);
+                ASSERT_EQ(written, list.text());
+
+                if (changedBeforeTheReload)
+                    row.change(name, written);
+                file.load(name, list);
+                EXPECT_EQ(list.text(), shownText(readBytes(name)));
+                platform::FileRecord::Status status = record.status(name);
+                EXPECT_EQ(status.change, Change::None);
+                EXPECT_EQ(status.now.digest, platform::fileDigest(readBytes(name)));
+                if (changedBeforeTheReload)
+                    continue;
+
+                row.change(name, written);
+                status = record.status(name);
+                EXPECT_EQ(status.change, row.seen);
+                EXPECT_EQ(status.now.digest, platform::fileDigest(readBytes(name)));
+            }
         }
     }
 }
