@@ -322,6 +322,38 @@ TEST_F(MountedWindows, ANoToAChangeFoundJustBeforeTheWriteLeavesItAndShowsIt)
     }
 }
 
+// An add asks about the user's lines before the write finds the change; on the file taken in then,
+// it asks what that file calls for, as where the change is seen first, not what the old list did.
+TEST_F(MountedWindows, AnAddAppliedAgainToAChangeFoundAtTheWriteAsksAboutTheFileAsItIsNow)
+{
+    const QString server = backing() + "/.htpasswd";
+    const QByteArray old = "alice:abgOeLfPimXQo\r\nm\xfcller:rqXexS6ZhobKA\r\n";
+    const QByteArray theirs = "m\xc3\xbcller:abmF1QH4PEr.E";
+    writeBytes(server, old);
+    openPasswordFile(mounted() + "/.htpasswd");
+    mount->set({"stale"});
+    writeBytes(server, old + theirs + "\r\n");
+    dialogs.answerQuestion("aber in Windows-1252", ModalResult::Yes);
+    dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
+    dialogs.answerQuestion("Passwort ersetzen?", ModalResult::Yes);
+    addUser(QStringLiteral("müller"), "geheim");
+
+    const QStringList asked = dialogs.texts(Kind::Confirmation);
+    ASSERT_EQ(asked.size(), 3) << asked.join('|').toStdString();
+    EXPECT_TRUE(asked[2].contains("Passwort ersetzen?")) << asked[2].toStdString();
+    // The other side's UTF-8 entry gave way to the new one; none stands beside it.
+    const QList<QByteArray> lines = linesOf(readBytes(server));
+    QList<QByteArray> utf8Entries;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("m\xc3\xbcller:"))
+            utf8Entries << line;
+    }
+    ASSERT_EQ(utf8Entries.size(), 1) << readBytes(server).toStdString();
+    EXPECT_NE(utf8Entries[0], theirs);
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_EQ(errors(), QStringList());
+}
+
 TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
 {
     writeBytes(backing() + "/.htpasswd", Loaded);
