@@ -56,21 +56,32 @@ PasswordResult PasswordSession::write(const QString& fileName, PasswordEdit edit
         .reload =
             [&](const platform::FileRecord::Status& seen) {
                 m_file.load(fileName, m_list, seen);
-                // The shown index means nothing in the file as it is now.
+                // The shown index means nothing in the file as it is now, and the list holds
+                // nothing of an edit applied before.
                 shownAt = -1;
+                made.reset();
             },
         .apply = [&]() -> WriteOutcome {
             // The servers use the first line of a name: a second one would change nothing, so
-            // a name the file holds means a new password for that user.
-            if (edit.addedLine && !edit.replacedUser && !edit.replacedWindows1252User) {
+            // a name the file holds means a new password for that user. Applied again to a file
+            // taken in anew, the edit asks what that file calls for: an answer about other lines
+            // stands only where the same question would come again.
+            if (edit.addedLine) {
                 const QByteArrayView user = entryName(*edit.addedLine);
-                if (holdsUser(m_list, user)) {
+                const bool held = holdsUser(m_list, user);
+                // The same user to a person, written by an older tool: a browser sends the
+                // UTF-8 name, so the old entry is replaced rather than kept beside it.
+                const bool heldInWindows1252 =
+                    !held && windows1252Name && m_list.holdsWindows1252User(*windows1252Name);
+                if (!held)
+                    edit.replacedUser.reset();
+                if (!heldInWindows1252)
+                    edit.replacedWindows1252User.reset();
+                if (held && !edit.replacedUser) {
                     if (!asker.replacePassword(user))
                         return WriteOutcome::Declined;
                     edit.replacedUser = user.toByteArray();
-                } else if (windows1252Name && m_list.holdsWindows1252User(*windows1252Name)) {
-                    // The same user to a person, written by an older tool: a browser sends the
-                    // UTF-8 name, so the old entry is replaced rather than kept beside it.
+                } else if (heldInWindows1252 && !edit.replacedWindows1252User) {
                     if (!asker.replaceWindows1252Entry(user))
                         return WriteOutcome::Declined;
                     edit.replacedWindows1252User = *windows1252Name;

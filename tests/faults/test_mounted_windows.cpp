@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -324,34 +325,59 @@ TEST_F(MountedWindows, ANoToAChangeFoundJustBeforeTheWriteLeavesItAndShowsIt)
 
 // An add asks about the user's lines before the write finds the change; on the file taken in then,
 // it asks what that file calls for, as where the change is seen first, not what the old list did.
+// A no to that leaves the list as that file, also where the file can no longer be read.
 TEST_F(MountedWindows, AnAddAppliedAgainToAChangeFoundAtTheWriteAsksAboutTheFileAsItIsNow)
 {
     const QString server = backing() + "/.htpasswd";
     const QByteArray old = "alice:abgOeLfPimXQo\r\nm\xfcller:rqXexS6ZhobKA\r\n";
     const QByteArray theirs = "m\xc3\xbcller:abmF1QH4PEr.E";
-    writeBytes(server, old);
-    openPasswordFile(mounted() + "/.htpasswd");
-    mount->set({"stale"});
-    writeBytes(server, old + theirs + "\r\n");
-    dialogs.answerQuestion("aber in Windows-1252", ModalResult::Yes);
-    dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
-    dialogs.answerQuestion("Passwort ersetzen?", ModalResult::Yes);
-    addUser(QStringLiteral("müller"), "geheim");
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "yes" : "no, the connection failing meanwhile");
+        mount->set({});
+        dialogs.clear();
+        writeBytes(server, old);
+        openPasswordFile(mounted() + "/.htpasswd");
+        mount->set({"stale"});
+        writeBytes(server, old + theirs + "\r\n");
+        dialogs.answerQuestion("aber in Windows-1252", ModalResult::Yes);
+        dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
+        dialogs.answerQuestion("Möchten Sie sein Passwort ersetzen?",
+                               yes ? ModalResult::Yes : ModalResult::No);
+        dialogs.onShow = [&](const ScriptedDialogs::Record& box) {
+            if (!yes && box.text.contains("Möchten Sie sein Passwort ersetzen?"))
+                mount->set({"stale", "fail-all"});
+        };
+        addUser(QStringLiteral("müller"), "geheim");
+        dialogs.onShow = nullptr;
 
-    const QStringList asked = dialogs.texts(Kind::Confirmation);
-    ASSERT_EQ(asked.size(), 3) << asked.join('|').toStdString();
-    EXPECT_TRUE(asked[2].contains("Passwort ersetzen?")) << asked[2].toStdString();
-    // The other side's UTF-8 entry gave way to the new one; none stands beside it.
-    const QList<QByteArray> lines = linesOf(readBytes(server));
-    QList<QByteArray> utf8Entries;
-    for (const QByteArray& line : lines) {
-        if (line.startsWith("m\xc3\xbcller:"))
-            utf8Entries << line;
+        const QStringList asked = dialogs.texts(Kind::Confirmation);
+        ASSERT_EQ(asked.size(), 3) << asked.join('|').toStdString();
+        EXPECT_TRUE(asked[2].contains("Möchten Sie sein Passwort ersetzen?"))
+            << asked[2].toStdString();
+        EXPECT_EQ(errors(), QStringList());
+        const QList<QByteArray> lines = linesOf(readBytes(server));
+        if (!yes) {
+            EXPECT_EQ(readBytes(server), old + theirs + "\r\n");
+            // As the file was taken in: nothing of the edit on the old list comes back.
+            QList<QByteArray> listed;
+            for (int i = 0; i < window().passwordList().count(); ++i)
+                listed << window().passwordList().line(i);
+            QList<QByteArray> inFile = linesOf(old + theirs);
+            std::sort(listed.begin(), listed.end());
+            std::sort(inFile.begin(), inFile.end());
+            EXPECT_EQ(listed, inFile);
+            continue;
+        }
+        // The other side's UTF-8 entry gave way to the new one; none stands beside it.
+        QList<QByteArray> utf8Entries;
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("m\xc3\xbcller:"))
+                utf8Entries << line;
+        }
+        ASSERT_EQ(utf8Entries.size(), 1) << readBytes(server).toStdString();
+        EXPECT_NE(utf8Entries[0], theirs);
+        EXPECT_EQ(lines.size(), 3);
     }
-    ASSERT_EQ(utf8Entries.size(), 1) << readBytes(server).toStdString();
-    EXPECT_NE(utf8Entries[0], theirs);
-    EXPECT_EQ(lines.size(), 3);
-    EXPECT_EQ(errors(), QStringList());
 }
 
 TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
