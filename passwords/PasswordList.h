@@ -35,6 +35,10 @@ public:
     // The same line without a copy, valid until the list next changes: for a look at every line.
     QByteArrayView lineView(int index) const { return view(m_lines.at(std::size_t(index))); }
 
+    // A load that keeps the lines as shown, without reading them (a file written just now): it
+    // ends the selection as every load does (reloadedAsTheyAre).
+    void keepAsLoaded() { emit reloadedAsTheyAre(); }
+
     // Inserts the line at its sorted place, after lines that compare equal; returns its index.
     int add(QByteArrayView line);
     void removeAt(int index);

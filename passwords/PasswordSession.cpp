@@ -13,7 +13,9 @@ void PasswordSession::load(const QString& fileName)
     const bool asWritten =
         !m_addedTo.isEmpty() && platform::FileRecord::pinned(fileName) == m_addedTo;
     m_addedTo.clear();
-    if (!asWritten)
+    if (asWritten)
+        m_list.keepAsLoaded();
+    else
         m_file.load(fileName, m_list);
 }
 

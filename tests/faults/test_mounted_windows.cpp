@@ -271,7 +271,11 @@ TEST_F(MountedWindows, ACommandReadsTheFileOnceBeforeItWritesInPlaceAndAgainAfte
             // after that question reads the file again. An add's reload shows the list as written.
             mount->set({"stale", "count-reads"});
             if (add) {
+                // The reload after the add ends the selection, as every load does, although the
+                // list is the file as written and not read back.
+                selectUser("dave");
                 addUser("neu", "geheim");
+                EXPECT_EQ(selectedIndex(), -1);
                 expectOneLineAdded(linesOf(readBytes(server)), linesOf(before));
             } else {
                 selectUser("dave");
