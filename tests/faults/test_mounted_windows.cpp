@@ -384,6 +384,52 @@ TEST_F(MountedWindows, AnAddAppliedAgainToAChangeFoundAtTheWriteAsksAboutTheFile
     }
 }
 
+// The yes to dropping what stood after a NUL was given for the file as loaded: where the change
+// found at the write put other bytes there, the question comes again, after the change's.
+TEST_F(MountedWindows, WhatAChangeFoundAtTheWritePutAfterANulIsDroppedOnlyOnANewYes)
+{
+    const QString server = backing() + "/.htpasswd";
+    const QByteArray old = "alice:abgOeLfPimXQo\r\n" + QByteArray("\0hidden\r\n", 9);
+    const struct
+    {
+        const char* name;
+        QByteArray now;
+        bool askedAgain;
+    } rows[] = {
+        {"after the NUL", old + "bob:rqXexS6ZhobKA\r\n", true},
+        {"before it", "bob:rqXexS6ZhobKA\r\n" + old, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        mount->set({});
+        dialogs.clear();
+        writeBytes(server, old);
+        openPasswordFile(mounted() + "/.htpasswd");
+        mount->set({"stale"});
+        writeBytes(server, row.now);
+        dialogs.answerQuestion("NUL-Byte", ModalResult::Yes);
+        dialogs.answerQuestion(" inzwischen ", ModalResult::Yes);
+        dialogs.answerQuestion("NUL-Byte", ModalResult::No);
+        addUser("neu", "geheim");
+
+        const QStringList asked = dialogs.texts(Kind::Confirmation);
+        ASSERT_EQ(asked.size(), row.askedAgain ? 3 : 2) << asked.join('|').toStdString();
+        EXPECT_TRUE(asked[0].contains("NUL-Byte"));
+        EXPECT_TRUE(asked[1].contains(" inzwischen "));
+        if (row.askedAgain) {
+            EXPECT_TRUE(asked[2].contains("NUL-Byte"));
+            EXPECT_EQ(readBytes(server), row.now);
+        } else {
+            QList<QByteArray> written = linesOf(readBytes(server));
+            ASSERT_EQ(written.size(), 3) << readBytes(server).toStdString();
+            EXPECT_EQ(written[0], "alice:abgOeLfPimXQo");
+            EXPECT_EQ(written[1], "bob:rqXexS6ZhobKA");
+            EXPECT_TRUE(written[2].startsWith("neu:"));
+        }
+        EXPECT_EQ(errors(), QStringList());
+    }
+}
+
 TEST_F(MountedWindows, AFileThatCannotBeReadPastTheCacheIsSaidSoOncePerFile)
 {
     writeBytes(backing() + "/.htpasswd", Loaded);
