@@ -71,17 +71,18 @@ WriteOutcome askedWrite(FileRecord& record, const QString& fileName, FileAsker& 
     FileRecord::Status status = checkedAtWrite ? record.statusLeavingBytesToWrite(fileName)
                                                : record.status(fileName, bool(steps.reload));
     bool looked = !checkedAtWrite || status.change != Change::None;
-    bool nulAgreed = false;
+    // The bytes past a NUL the user agreed to drop: a file taken in anew may hold others there.
+    QByteArray nulAgreed;
     bool applied = false;
     for (;;) {
         bool reloaded = false;
         if (const std::optional<WriteOutcome> ended =
                 settle(record, fileName, asker, steps, status, reloaded))
             return *ended;
-        if (!nulAgreed && record.cutAtNul(fileName)) {
+        if (record.cutAtNul(fileName) && record.droppedAfterNul(fileName) != nulAgreed) {
             if (!asker.ask({FileQuestion::Kind::DroppedAfterNul, fileName, status, false}))
                 return WriteOutcome::Declined;
-            nulAgreed = true;
+            nulAgreed = record.droppedAfterNul(fileName);
         }
         // Applied once to the content the write is to hold: again only to a file taken in anew.
         if (steps.apply && (!applied || reloaded)) {

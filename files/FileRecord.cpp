@@ -2,6 +2,10 @@
 
 #include "Exceptions.h"
 #include "FileIO.h"
+#include "FileStamp.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <memory>
 #include <optional>
@@ -16,6 +20,13 @@ bool sameIdentity(const FileStamp& a, const FileStamp& b)
 {
     return a.device == b.device && a.inode == b.inode && a.isSymlink == b.isSymlink &&
            a.linkTarget == b.linkTarget;
+}
+
+// The digest of the bytes from the first NUL on, which a load does not show; empty without one.
+QByteArray digestFromNul(QByteArrayView bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? QByteArray() : fileDigest(bytes.sliced(nul));
 }
 
 } // namespace
@@ -35,7 +46,7 @@ template <typename Read>
 auto FileRecord::loading(const QString& fileName, qint64 maxSize, Read read)
 {
     m_fileName = pinned(fileName);
-    m_cutAtNul = false;
+    m_afterNul.clear();
     try {
         auto result = read();
         m_loadFailure.clear();
@@ -64,7 +75,7 @@ QByteArray FileRecord::load(const QString& fileName, qint64 maxSize)
     return loading(fileName, maxSize, [&] {
         LoadedFile file = m_access->read(fileName, maxSize);
         m_stamp = file.stamp;
-        m_cutAtNul = file.bytes.contains('\0');
+        m_afterNul = digestFromNul(file.bytes);
         return std::move(file.bytes);
     });
 }
@@ -77,10 +88,10 @@ void FileRecord::loadingTaken(const QString& fileName, qint64 maxSize, Read read
     m_stamp.reset();
     try {
         loading(fileName, maxSize, [&] {
-            bool nul = false;
-            const FileStamp stamp = read(nul);
+            QByteArray afterNul;
+            const FileStamp stamp = read(afterNul);
             m_stamp = stamp;
-            m_cutAtNul = nul;
+            m_afterNul = std::move(afterNul);
             return true;
         });
     } catch (const Exception&) {
@@ -94,9 +105,9 @@ void FileRecord::loadingTaken(const QString& fileName, qint64 maxSize, Read read
 
 void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadWholeTaker& take)
 {
-    loadingTaken(fileName, maxSize, [&](bool& nul) {
+    loadingTaken(fileName, maxSize, [&](QByteArray& afterNul) {
         return m_access->read(fileName, maxSize, [&](QByteArray bytes) {
-            nul = bytes.contains('\0');
+            afterNul = digestFromNul(bytes);
             take(std::move(bytes));
         });
     });
@@ -108,14 +119,23 @@ void FileRecord::load(const QString& fileName, qint64 maxSize, const ReadPieceTa
     std::optional<KnownBytes> asRecorded;
     if (!known.isEmpty() && covers(fileName) && m_stamp && m_stamp->exists)
         asRecorded = KnownBytes{known, *m_stamp};
-    loadingTaken(fileName, maxSize, [&](bool& nul) {
-        return m_access->read(
+    loadingTaken(fileName, maxSize, [&](QByteArray& afterNul) {
+        std::optional<PieceDigest> fromNul;
+        const FileStamp stamp = m_access->read(
             fileName, maxSize,
             [&](QByteArrayView piece, qint64 done, qint64 size) {
-                nul = nul || piece.contains('\0');
+                if (fromNul) {
+                    fromNul->add(piece);
+                } else if (const qsizetype nul = piece.indexOf('\0'); nul >= 0) {
+                    fromNul.emplace();
+                    fromNul->add(piece.sliced(nul));
+                }
                 take(piece, done, size);
             },
             asRecorded ? &*asRecorded : nullptr);
+        if (fromNul)
+            afterNul = fromNul->result();
+        return stamp;
     });
 }
 
@@ -123,7 +143,7 @@ void FileRecord::loadFailed(const QString& fileName, const QString& why)
 {
     m_fileName = pinned(fileName);
     m_stamp.reset();
-    m_cutAtNul = false;
+    m_afterNul.clear();
     m_loadFailure = why;
     m_loadProblem = LoadProblem::Other;
 }
@@ -151,7 +171,7 @@ QByteArray FileRecord::load(const QString& fileName, const Status& seen)
         return load(fileName);
     m_fileName = pinned(fileName);
     m_stamp = seen.now;
-    m_cutAtNul = seen.bytes->contains('\0');
+    m_afterNul = digestFromNul(*seen.bytes);
     m_loadFailure.clear();
     return *seen.bytes;
 }
@@ -241,7 +261,12 @@ bool FileRecord::mayBeStale(const QString& fileName) const
 
 bool FileRecord::cutAtNul(const QString& fileName) const
 {
-    return covers(fileName) && m_cutAtNul;
+    return covers(fileName) && !m_afterNul.isEmpty();
+}
+
+QByteArray FileRecord::droppedAfterNul(const QString& fileName) const
+{
+    return covers(fileName) ? m_afterNul : QByteArray();
 }
 
 QString FileRecord::loadFailure(const QString& fileName) const
@@ -267,7 +292,7 @@ void FileRecord::write(const QString& fileName, ByteSource& bytes, const Status&
     const FileStamp written = m_access->write(fileName, bytes, agreed.now);
     m_fileName = pinned(fileName);
     m_stamp = written;
-    m_cutAtNul = false;
+    m_afterNul.clear();
     m_loadFailure.clear();
 }
 

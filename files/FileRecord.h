@@ -87,6 +87,8 @@ public:
 
     // Whether the last load of this name met a NUL: the bytes after it were never shown.
     bool cutAtNul(const QString& fileName) const;
+    // What a yes to that drop is given for: the digest of the bytes from the NUL on.
+    QByteArray droppedAfterNul(const QString& fileName) const;
     // Why the last load of this name failed, when it did (the load's own message).
     QString loadFailure(const QString& fileName) const;
     // The same, as seen at the load: a later look at the file may find another one there.
@@ -116,7 +118,8 @@ private:
     FileAccess* m_access = &ownAccess();
     QString m_fileName; // absolute; empty: nothing recorded
     std::optional<FileStamp> m_stamp;
-    bool m_cutAtNul = false;
+    // The digest of the last load's bytes from its first NUL on; empty where it met none.
+    QByteArray m_afterNul;
     QString m_loadFailure; // set when the file exists and could not be loaded
     LoadProblem m_loadProblem = LoadProblem::None;
 };
