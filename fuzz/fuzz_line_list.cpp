@@ -3,6 +3,7 @@
 #include "IcuOrder.h"
 #include "LineCollator.h"
 #include "LineList.h"
+#include "LineRuleCases.h"
 #include "PasswordLines.h"
 #include "PasswordList.h"
 #include "Workers.h"
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!line.contains('\r') && !line.contains('\n') && !line.contains('\0'),
                    "no line holds a CR, LF or NUL");
 
-    const QByteArray saved = joinLines(lines);
+    const QByteArray saved = testing_support::crLf(lines);
     FUZZ_CHECK(isLinesJoinedByCrLf(saved, lines), "save writes each line followed by CR LF");
     FUZZ_CHECK(splitLines(saved) == lines, "loading what was saved gives the same lines");
 
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PasswordList list;
     list.setText(input.toByteArray());
     FUZZ_CHECK(listLines(list) == sorted, "setText sorts the lines, equal ones in file order");
-    FUZZ_CHECK(list.text() == joinLines(sorted), "text() is the sorted lines joined by CR LF");
+    FUZZ_CHECK(list.text() == testing_support::crLf(sorted),
+               "text() is the sorted lines joined by CR LF");
 
     // Cut into pieces of a line or two, on three threads: the same list, byte for byte.
     static PasswordList inPieces;

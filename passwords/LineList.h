@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -104,40 +103,9 @@ qsizetype countLines(QByteArrayView text);
 std::vector<LineSpan> findLines(QByteArrayView text, const platform::Workers& workers,
                                 std::size_t spare);
 
-// Every line followed by CR LF, the last one included; no lines give no bytes. lineAt(i) gives
-// line i as anything that converts to QByteArrayView.
-template <typename LineAt> QByteArray joinLines(qsizetype count, const LineAt& lineAt)
-{
-    qsizetype total = 0;
-    for (qsizetype i = 0; i < count; ++i)
-        total += QByteArrayView(lineAt(i)).size() + 2;
-    QByteArray text(total, Qt::Uninitialized);
-    char* out = text.data();
-    // Sorted lines lie all over their buffer: asking for lines well ahead lets the cache misses
-    // overlap instead of waiting for each other.
-    constexpr qsizetype ahead = 16;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i + ahead < count)
-            __builtin_prefetch(QByteArrayView(lineAt(i + ahead)).data());
-        const QByteArrayView bytes(lineAt(i));
-        if (!bytes.isEmpty())
-            std::memcpy(out, bytes.data(), std::size_t(bytes.size()));
-        out += bytes.size();
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return text;
-}
-
-// The same for a list of lines.
-template <typename Lines> QByteArray joinLines(const Lines& lines)
-{
-    return joinLines(qsizetype(std::size(lines)),
-                     [&lines](qsizetype i) { return QByteArrayView(*(std::begin(lines) + i)); });
-}
-
-// joinLines() of the lines of text, in pieces on the workers' threads. Frees the text, and leaves
-// each span pointing into the result.
+// The lines of text in the order of the spans, every one followed by CR LF (the last one too; no
+// lines give no bytes), in pieces on the workers' threads. Frees the text, and leaves each span
+// pointing into the result.
 QByteArray layOut(QByteArray& text, std::vector<LineSpan>& lines, const platform::Workers& workers);
 
 } // namespace passwords

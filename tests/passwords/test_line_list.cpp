@@ -16,13 +16,12 @@
 
 using namespace testing_support;
 
-TEST(LineRules, SplitAndJoinByTheFileRules)
+TEST(LineRules, SplitAndCountByTheFileRules)
 {
     for (const LineRuleCase& c : lineRuleCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(splitLines(c.file), c.lines);
         EXPECT_EQ(passwords::countLines(c.file), c.lines.size());
-        EXPECT_EQ(passwords::joinLines(c.lines), crLf(c.lines));
     }
 }
 
